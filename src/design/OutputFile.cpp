@@ -1,0 +1,246 @@
+#include "design/OutputFile.h"
+
+#include "design/Zones.h"
+#include "project/NumberText.h"
+
+#include <cstdint>
+
+namespace quarvex {
+
+namespace {
+
+constexpr std::size_t kZoneWidth = 14;
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kDashes = " -------------------------------------- ";
+
+// Windows-1252 for the code points 0x80..0x9F it assigns; everything else there
+// is the same as Latin-1.
+int Cp1252Byte(std::uint32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<int>(cp);
+    static const std::uint16_t table[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int k = 0; k < 32; ++k) {
+        if (table[k] != 0 && table[k] == cp)
+            return 0x80 + k;
+    }
+    return -1;
+}
+
+// Decodes UTF-8; false when the text is not well-formed UTF-8.
+bool DecodeUtf8(const std::string& s, std::string& out)
+{
+    out.clear();
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::uint32_t cp;
+        int extra;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0 && c >= 0xC2) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0 && c <= 0xF4) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size())
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        const int b = Cp1252Byte(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ToAnsi(const std::string& text)
+{
+    std::string out;
+    if (DecodeUtf8(text, out))
+        return out;
+    return text;
+}
+
+void ZoneLine::NextZone()
+{
+    if (first_) {
+        first_ = false;
+        return;
+    }
+    // Blanks up to the start of the next zone; an item that filled its zone
+    // completely is followed directly by the next (its own trailing blank parts them).
+    const std::size_t col = line_.size();
+    const std::size_t next = (col + kZoneWidth - 1) / kZoneWidth * kZoneWidth;
+    line_.append(next - col, ' ');
+}
+
+ZoneLine& ZoneLine::Number(Single v)
+{
+    NextZone();
+    line_ += ListingForm(v);
+    return *this;
+}
+
+ZoneLine& ZoneLine::Text(const std::string& s)
+{
+    NextZone();
+    line_ += s;
+    return *this;
+}
+
+std::string OutputHeaderText(const Project& p)
+{
+    std::string t;
+    t.reserve(static_cast<std::size_t>(p.NumSteps) * 90 + 1024);
+    t += "Date: " + ToAnsi(p.ProjectDate) + kCrLf;
+    t += "Project Number: " + ToAnsi(p.ProjectNumber) + "\tCompany: " + ToAnsi(p.Company) + kCrLf;
+    t += "Project Title: " + ToAnsi(p.ProjectTitle) + kCrLf;
+    t += "CTP Station: " + ToAnsi(p.CPTStation) + "\tOffset: " + ToAnsi(p.StationOffset) + kCrLf;
+    t += "Ground Elevation: " + GeneralForm(p.GroundElevation) + "\tStruct Number: " + ToAnsi(p.StructNo) +
+         kCrLf;
+    t += "GRS Data      Latitute:\t" + ToAnsi(p.Latitude) + "Longitude: " + ToAnsi(p.Longitude) + kCrLf;
+    t += "Comments: " + ToAnsi(p.Comments) + kCrLf;
+    t += "Cone Penetration Readings ";
+    t += kCrLf;
+    t += kDashes;
+    t += kCrLf;
+    t += "Depth\tQ_Tip\tQ_Sleeve";
+    t += kCrLf;
+    t += kCrLf;
+    for (int i = 1; i <= p.NumSteps; ++i) {
+        t += ZoneLine().Number(p.StepDepth[i]).Number(p.StepTip[i]).Number(p.StepSleeve[i]).str();
+        t += kCrLf;
+    }
+    t += kCrLf;
+    t += " Classification Data ";
+    t += kCrLf;
+    t += kDashes;
+    t += kCrLf;
+    t += ZoneLine().Text("Depth").Text("%Sand").Text("%Silt").Text("%Clay").str();
+    t += kCrLf;
+    t += kCrLf;
+    for (int i = 1; i <= p.NumSteps; ++i) {
+        t += ZoneLine()
+                 .Number(p.StepDepth[i])
+                 .Number(p.PctSand[i])
+                 .Number(p.PctSilt[i])
+                 .Number(p.PctClay[i])
+                 .str();
+        t += kCrLf;
+    }
+    return t;
+}
+
+std::string MethodSectionText(const Project& p, const std::string& title, const Array1<Single>& endBearing,
+                              const Array1<Single>& friction, const Array1<Single>& ultimate)
+{
+    std::string t;
+    t += kCrLf;
+    t += ToAnsi(title) + kCrLf;
+    t += kCrLf;
+    t += ZoneLine().Text("D").Text("EndBearing").Text("Friction").Text("Ultimate").str();
+    t += kCrLf;
+    t += kCrLf;
+    const ZoneRange range = ZoneBetween(p.StepDepth, p.NumSteps - 1, p.PileTopDepth, p.PileTipDepth);
+    for (int i = range.begin; i < range.end; ++i) {
+        t += ZoneLine()
+                 .Number(p.StepDepth[i])
+                 .Number(endBearing[i])
+                 .Number(friction[i])
+                 .Number(ultimate[i])
+                 .str();
+        t += kCrLf;
+    }
+    return t;
+}
+
+OutputWriter::~OutputWriter()
+{
+    Abandon();
+}
+
+void OutputWriter::Put(const std::string& s)
+{
+    if (file_ == nullptr || failed_)
+        return;
+    if (std::fwrite(s.data(), 1, s.size(), file_) != s.size())
+        failed_ = true;
+}
+
+std::optional<Message> OutputWriter::WriteOutputHeader(const Project& p)
+{
+    Abandon();
+    fileName_ = p.OutputFileName;
+    project_ = &p;
+    failed_ = false;
+    auto refuse = [this]() {
+        Abandon();
+        return PlainMessage(fileName_ == kDefaultOutputFileName ? kMsgDefaultFileFailed
+                                                                : kMsgOtherFileFailed);
+    };
+    if (fileName_.empty())
+        return refuse();
+    file_ = std::fopen(fileName_.c_str(), "wb");
+    if (file_ == nullptr)
+        return refuse();
+    Put(OutputHeaderText(p));
+    if (failed_ || std::fflush(file_) != 0)
+        return refuse();
+    return std::nullopt;
+}
+
+void OutputWriter::WriteMethodSection(const std::string& title, const Array1<Single>& endBearing,
+                                      const Array1<Single>& friction, const Array1<Single>& ultimate)
+{
+    if (project_ == nullptr)
+        return;
+    Put(MethodSectionText(*project_, title, endBearing, friction, ultimate));
+}
+
+Message OutputWriter::CloseOutputFile()
+{
+    bool ok = file_ != nullptr && !failed_;
+    if (file_ != nullptr) {
+        if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
+            ok = false;
+        if (std::fclose(file_) != 0)
+            ok = false;
+        file_ = nullptr;
+    }
+    project_ = nullptr;
+    if (!ok) {
+        failed_ = true;
+        return CriticalMessage(kMsgWriteFailed + fileName_);
+    }
+    return InfoMessage("Data was exported to file: " + fileName_, kExportCaption);
+}
+
+void OutputWriter::Abandon()
+{
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    project_ = nullptr;
+}
+
+} // namespace quarvex
