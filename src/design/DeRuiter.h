@@ -10,10 +10,10 @@ namespace quarvex {
 // schmertmannBox is the value of the Schmertmann method box (0, 1 or 2): unless it
 // is 1 the Schmertmann end bearing of a step is computed afresh.
 void RunDeRuiter(Project& p, Single topCutoff, const LayerValues* layers, int schmertmannBox,
-                 const StepSoil* soil = nullptr);
+                 const StepSoil* soil = nullptr, TraceRecorder* rec = nullptr);
 
 void DeRuiterStepEndBearing(Project& p, int i, Single topCutoff, int schmertmannBox,
-                            const StepSoil* soil = nullptr);
-Single DeRuiterStepFriction(const Project& p, int i, const LayerValues* layers);
+                            const StepSoil* soil = nullptr, TraceRecorder* rec = nullptr);
+Single DeRuiterStepFriction(const Project& p, int i, const LayerValues* layers, TraceRecorder* rec = nullptr);
 
 } // namespace quarvex
