@@ -2,6 +2,7 @@
 // Soundings for the design screen tests, brought to the design screen's door
 // as the screens before it do: read, cleaned, the step table classified.
 
+#include "design/DesignRun.h"
 #include "project/Project.h"
 
 #include <QString>
@@ -20,6 +21,11 @@ inline const char* const kSample12 = "12_us_alameda_ALC008_ft-tsf_tab.txt";
 Project DesignReadyProject(const std::string& sampleFile, int titleLines);
 // The same for a data file at any path (a test's own variant of a sample).
 Project DesignReadyProjectAt(const std::string& path, int titleLines);
+
+// Sample 11 designed for a 14-inch square pile from 10 to 60 ft (no layer entry,
+// tip option 1), its output file at `outputFile`; NumSteps is 0 when it could
+// not be read, and the outcome says how the run ended.
+DesignOutcome DesignSample11(Project& p, const std::string& outputFile);
 
 // A made-up table of `steps` steps of 0.328 ft with tips rising with depth.
 Project SmallStepTable(int steps);
