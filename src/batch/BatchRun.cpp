@@ -366,20 +366,6 @@ RunResult RunDesign(const Options& o, bool keepProfile)
     return r;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec))
-        return true;
-    // A relative name of a file not yet made is resolved against the current
-    // folder only when made absolute first ("./a.dat" and "a.dat" otherwise differ).
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
-    if (ec)
-        return false;
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
-    return !ec && ca == cb;
-}
-
 std::optional<std::string> OutputClash(const Options& o)
 {
     // Writing over the sounding would lose it; writing both tables to one file

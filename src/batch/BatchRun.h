@@ -4,6 +4,7 @@
 // Nothing here writes to standard output or error.
 
 #include "batch/BatchOptions.h"
+#include "project/FileReplace.h"
 
 #include <optional>
 #include <string>
@@ -56,9 +57,6 @@ struct RunResult {
 // Runs the design of o.input with the options. `keepProfile` keeps every
 // method's ultimate capacity over the analysis range in the result.
 RunResult RunDesign(const Options& o, bool keepProfile = false);
-
-// True when the two names lead to the same file (existing or not).
-bool SameFile(const std::string& a, const std::string& b);
 
 // The usage error of a single run whose output files would clash with each
 // other or with the data file; nothing when they do not.

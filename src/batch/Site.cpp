@@ -278,6 +278,30 @@ std::optional<std::vector<SiteSounding>> ListSiteSoundings(const Options& o, std
     return list;
 }
 
+namespace {
+
+std::map<FileIdentity, std::size_t> DataFileIdentities(const std::vector<SiteSounding>& soundings)
+{
+    // One look-up per file instead of comparing every pair: a register has many.
+    std::map<FileIdentity, std::size_t> ids;
+    for (std::size_t k = 0; k < soundings.size(); ++k)
+        if (const auto id = IdentityOf(soundings[k].file))
+            ids.emplace(*id, k);
+    return ids;
+}
+
+std::optional<std::string> SummaryClash(const std::string& path, const std::vector<SiteSounding>& soundings,
+                                        const std::map<FileIdentity, std::size_t>& inputs)
+{
+    const auto id = IdentityOf(path);
+    const auto data = id ? inputs.find(*id) : inputs.end();
+    if (data == inputs.end())
+        return std::nullopt;
+    return DataFileClashText(path, soundings[data->second].file);
+}
+
+} // namespace
+
 Options SoundingOptions(const Options& site, const SiteSounding& s)
 {
     Options o = site;
@@ -303,20 +327,29 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
     SiteResult site;
     site.rows.resize(total);
 
-    // Two soundings whose files share a name would write one output file; the
-    // first in the list keeps it. A sounding whose output would replace its
-    // own data file is refused as a single run refuses it.
+    // A sounding whose output would replace its own data file is refused as a
+    // single run refuses it, and so is one whose output is another sounding's
+    // data file (outputs are named after their soundings: "out/b.dat" is the
+    // output of "x/b.txt"). Two soundings whose files share a name would write
+    // one output file; the first in the list keeps it.
     std::vector<std::optional<std::string>> refusal(total);
     std::map<std::string, std::size_t> taken;
+    const std::map<FileIdentity, std::size_t> inputs = DataFileIdentities(soundings);
     for (std::size_t k = 0; k < total; ++k) {
         const Options single = SoundingOptions(o, soundings[k]);
         const auto [it, fresh] = taken.emplace(*single.output, k);
-        if (!fresh)
+        const auto id = IdentityOf(*single.output);
+        const auto data = id ? inputs.find(*id) : inputs.end();
+        if (SameFile(*single.output, single.input))
+            refusal[k] = "the output would replace the data file";
+        else if (data != inputs.end())
+            refusal[k] = "its output file " + *single.output + " would replace the data file of sounding " +
+                         IntegerText(static_cast<long long>(data->second) + 1) + " (" +
+                         soundings[data->second].file + ")";
+        else if (!fresh)
             refusal[k] = "its output file " + *single.output + " is that of sounding " +
                          IntegerText(static_cast<long long>(it->second) + 1) + " (" +
                          soundings[it->second].file + ")";
-        else if (SameFile(*single.output, single.input))
-            refusal[k] = "the output would replace the data file";
     }
 
     std::mutex mutex;
@@ -558,6 +591,19 @@ int SiteCommand(const Options& o)
         return kExitRefused;
     }
 
+    const std::string csvPath = (fs::path(dir) / kSiteCsvName).string();
+    const std::string profilePath = (fs::path(dir) / kSiteProfileName).string();
+    {
+        // Refused before any sounding is run: the summaries are written last.
+        const auto inputs = DataFileIdentities(*soundings);
+        for (const std::string& path : {csvPath, profilePath}) {
+            if (const auto clash = SummaryClash(path, *soundings, inputs)) {
+                std::fputs((*clash + "\n").c_str(), stderr);
+                return kExitRefused;
+            }
+        }
+    }
+
     int jobs = o.siteRun.jobs;
     if (jobs < 1)
         jobs = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
@@ -591,8 +637,6 @@ int SiteCommand(const Options& o)
     }
 
     const CorrelationFactors factors = SiteFactors(o);
-    const std::string csvPath = (fs::path(dir) / kSiteCsvName).string();
-    const std::string profilePath = (fs::path(dir) / kSiteProfileName).string();
     int status = kExitOk;
     if (!WriteFileReplacing(csvPath, SiteCsvText(site, factors, o.designLoad.has_value()))) {
         std::fputs(("Could not write to file: " + csvPath + "\n").c_str(), stderr);

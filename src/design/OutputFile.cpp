@@ -288,6 +288,10 @@ std::optional<Message> OutputWriter::WriteOutputHeader(const Project& p)
     };
     if (fileName_.empty())
         return refuse();
+    if (auto clash = DataFileClash(fileName_, p.DataFileName)) {
+        Abandon();
+        return CriticalMessage(std::move(*clash));
+    }
     const auto plan = PlanReplacement(fileName_);
     if (!plan)
         return refuse();

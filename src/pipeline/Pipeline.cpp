@@ -5,7 +5,9 @@
 #include "design/TipOptions.h"
 #include "input/Reader.h"
 #include "input/SoundingProject.h"
+#include "input/formats/Readers.h"
 #include "pipeline/SoundingRead.h"
+#include "project/FileReplace.h"
 #include "project/Units.h"
 #include "results/CsvExport.h"
 #include "screenlogic/SoilLayerEntry.h"
@@ -37,7 +39,12 @@ void Pipeline::ChooseFile(const std::string& path)
 
 Message Pipeline::ReadChosenFile()
 {
-    return LoadConeFile(p_);
+    Message report = LoadConeFile(p_);
+    // A line number to check means nothing for a file of a format Quarvex does not read.
+    if (p_.ReadError != False)
+        if (auto other = UnreadFormatMessageForFile(p_.DataFileName))
+            report.text = std::move(*other);
+    return report;
 }
 
 void Pipeline::ClearProjectInformation()
@@ -125,6 +132,8 @@ std::string Pipeline::CsvFileName() const
 
 Message Pipeline::ExportCsv(const std::string& path) const
 {
+    if (auto clash = DataFileClash(path, p_.DataFileName))
+        return CriticalMessage(std::move(*clash));
     if (!WriteFileReplacing(path, CsvText(p_, methods_, CsvCorrected())))
         return CriticalMessage(kMsgWriteFailed + path);
     return InfoMessage(kMsgCsvWritten + path, kExportCaption);

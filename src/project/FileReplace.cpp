@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quarvex {
@@ -50,6 +51,44 @@ void DropReplacement(const ReplacementPlan& plan)
         return;
     std::error_code ec;
     std::filesystem::remove(plan.writeName, ec);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    // A relative name of a file not yet made is resolved against the current
+    // folder only when made absolute first ("./a.dat" and "a.dat" otherwise differ).
+    const auto ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    if (ec)
+        return false;
+    const auto cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && ca == cb;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::string DataFileClashText(const std::string& target, const std::string& dataFile)
+{
+    return "Quarvex will not write " + target + ": it is the data file " + dataFile +
+           " of this design, whose readings would be lost. Please choose another file name.";
+}
+
+std::optional<std::string> DataFileClash(const std::string& target, const std::string& dataFile)
+{
+    // A file that does not exist yet cannot be the data file, which was read.
+    const auto t = IdentityOf(target);
+    if (!t || t != IdentityOf(dataFile))
+        return std::nullopt;
+    return DataFileClashText(target, dataFile);
 }
 
 } // namespace quarvex

@@ -2,8 +2,10 @@
 // Files the program writes go to a part file beside the named one and replace it
 // only when complete, so that a failed write never destroys the earlier file.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quarvex {
 
@@ -24,5 +26,27 @@ bool CompleteReplacement(const ReplacementPlan& plan);
 
 // Removes the part file of an abandoned write.
 void DropReplacement(const ReplacementPlan& plan);
+
+// Whether two names lead to one file: an existing file reached by both (through
+// links, "..", or a second hard link), or the same place once made absolute
+// (for outputs not yet written).
+bool SameFile(const std::string& a, const std::string& b);
+
+// An existing regular file as the system knows it, whatever name leads there.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// Data files are never replaced by what the program writes from them: a save
+// dialog's "replace?" answered yes, or an output named after the input, would
+// otherwise destroy the readings. The message naming both when writing `target`
+// would replace `dataFile`; nothing otherwise (also when either does not exist).
+std::optional<std::string> DataFileClash(const std::string& target, const std::string& dataFile);
+std::string DataFileClashText(const std::string& target, const std::string& dataFile);
 
 } // namespace quarvex

@@ -2,6 +2,7 @@
 
 #include "design/DesignReport.h"
 #include "design/OutputFile.h"
+#include "project/FileReplace.h"
 #include "project/NumberText.h"
 #include "results/CsvExport.h"
 
@@ -130,6 +131,8 @@ std::optional<std::pair<double, double>> RequiredTipPoint(const Project& p, cons
 
 Message SaveDesignReport(const Project& p, const DesignDecision& d, const std::string& path)
 {
+    if (auto clash = DataFileClash(path, p.DataFileName))
+        return CriticalMessage(std::move(*clash));
     if (!WriteFileReplacing(path, DesignReportText(p, d)))
         return CriticalMessage(kMsgWriteFailed + path);
     return InfoMessage(kMsgDesignReportWritten + path, kExportCaption);

@@ -3,6 +3,7 @@
 #include "design/Methods.h"
 #include "design/Working.h"
 #include "screenlogic/WorkingView.h"
+#include "ui/shell/PrintGuard.h"
 #include "ui/shell/ScreenHelpers.h"
 
 #include <QApplication>
@@ -112,7 +113,8 @@ void FrmWorking::CopyText()
 
 void FrmWorking::PrintText()
 {
-    dialogs_.Print(this, [this](QPrinter& printer) { text_->document()->print(&printer); });
+    PrintKeepingDataFile(dialogs_, this, p_.DataFileName,
+                         [this](QPrinter& printer) { text_->document()->print(&printer); });
 }
 
 } // namespace quarvex

@@ -5,6 +5,7 @@
 #include "ui/charts/DepthChart.h"
 #include "ui/plots/PlotScreenParts.h"
 #include "ui/shell/Dialogs.h"
+#include "ui/shell/PrintGuard.h"
 #include "ui/shell/ScreenHelpers.h"
 
 #include <QAction>
@@ -208,7 +209,7 @@ void FrmPlotConeData::ZoomAll()
 
 void FrmPlotConeData::PrintGraphs()
 {
-    dialogs_.Print(this, [this](QPrinter& printer) {
+    PrintKeepingDataFile(dialogs_, this, p_.DataFileName, [this](QPrinter& printer) {
         PaintPlotPage(printer, [this](double m, double w) { return ConeHeaderItems(p_, m, w); },
                       {charts_[0], charts_[1], charts_[2]});
     });

@@ -5,6 +5,7 @@
 #include "ui/charts/DepthChart.h"
 #include "ui/plots/PlotScreenParts.h"
 #include "ui/shell/Dialogs.h"
+#include "ui/shell/PrintGuard.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -162,7 +163,7 @@ void FrmPlotSoil::ToggleDepthElevation()
 
 void FrmPlotSoil::PrintGraphs()
 {
-    dialogs_.Print(this, [this](QPrinter& printer) {
+    PrintKeepingDataFile(dialogs_, this, p_.DataFileName, [this](QPrinter& printer) {
         PaintPlotPage(printer, [this](double m, double w) { return SoilHeaderItems(p_, m, w); },
                       {charts_[0], charts_[1], charts_[2], charts_[3]});
     });

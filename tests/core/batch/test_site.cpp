@@ -392,6 +392,44 @@ TEST_F(Site, AFolderGivesItsFilesInNameOrder)
     EXPECT_EQ(CsvCells(lines[5])[kFirstCapacity], "3"); // n
 }
 
+TEST_F(Site, NoWriteReplacesASoundingsDataFile)
+{
+    // "x/b.txt" writes "guard/b.dat", which is the data file of the second
+    // sounding; "guard/site.csv" is a sounding's data file too.
+    const fs::path root = dir_->dir() / "guard-root";
+    fs::create_directories(root / "x");
+    fs::create_directories(root / "guard");
+    const std::string sounding = MadeUpSounding(120, 1.0);
+    WriteWholeFile((root / "x" / "b.txt").string(), sounding);
+    WriteWholeFile((root / "guard" / "b.dat").string(), sounding);
+    WriteWholeFile((root / "manifest.csv").string(), "file,units,title_lines\r\nx/b.txt,ft-tsf,2\r\n"
+                                                     "guard/b.dat,ft-tsf,2\r\n");
+    CommandRun r = RunCommand(
+        root, {"site", "--manifest", "manifest.csv", "--output-dir", "guard", "--quiet", "--size", "14"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(root / "guard" / "b.dat"), sounding);
+    const std::vector<std::string> lines = CrLfLines(ReadBytes(root / "guard" / "site.csv"));
+    ASSERT_EQ(lines.size(), 3U + 7);
+    EXPECT_NE(lines[1].find("would replace the data file of sounding 2 (guard/b.dat)"), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[2].find("the output would replace the data file"), std::string::npos) << lines[2];
+
+    // The summaries are written last: a clash with them refuses the run before
+    // any sounding writes.
+    WriteWholeFile((root / "guard" / "site.csv").string(), sounding);
+    WriteWholeFile((root / "manifest.csv").string(), "file,units,title_lines\r\nx/b.txt,ft-tsf,2\r\n"
+                                                     "guard/site.csv,ft-tsf,2\r\n");
+    fs::remove(root / "guard" / "b.dat");
+    r = RunCommand(
+        root, {"site", "--manifest", "manifest.csv", "--output-dir", "guard", "--quiet", "--size", "14"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("will not write guard/site.csv: it is the data file guard/site.csv"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadBytes(root / "guard" / "site.csv"), sounding);
+    EXPECT_FALSE(fs::exists(root / "guard" / "b.dat"));
+}
+
 TEST(SiteUsage, ErrorsExitWith2AndWriteNothing)
 {
     TempFile dir("", "unused");

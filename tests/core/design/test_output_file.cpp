@@ -1,5 +1,8 @@
 #include "design/ListingText.h"
 #include "design/OutputFile.h"
+#include "pipeline/Pipeline.h"
+#include "project/FileReplace.h"
+#include "screenlogic/DesignView.h"
 
 #include "DesignFixtures.h"
 #include "TestFiles.h"
@@ -176,6 +179,68 @@ TEST(OutputFile, RefusalMessagesDependOnTheExactDefaultName)
         EXPECT_EQ(m->text, text);
     }
     std::filesystem::current_path(here);
+}
+
+// Whatever spelling or link leads to the data file, no write of the program
+// replaces it: a save dialog's "replace?" answered yes would lose the readings.
+TEST(OutputFile, NoWriteReplacesTheDataFile)
+{
+    namespace fs = std::filesystem;
+    TempFile data("title\r\n1 2 3\r\n", "sounding.txt");
+    const fs::path dir = data.dir();
+    fs::create_directories(dir / "sub");
+    fs::create_symlink(data.path(), dir / "link.txt");
+    fs::create_hard_link(data.path(), dir / "hard.txt");
+    WriteWholeFile((dir / "other.txt").string(), "other");
+    const auto here = fs::current_path();
+    fs::current_path(dir / "sub");
+    struct Case {
+        std::string target;
+        bool clash;
+    } cases[] = {
+        {data.path(), true},
+        {"../sounding.txt", true},
+        {(dir / "sub" / ".." / "sounding.txt").string(), true},
+        {(dir / "link.txt").string(), true},
+        {(dir / "hard.txt").string(), true},
+        {(dir / "other.txt").string(), false},
+        {(dir / "new.dat").string(), false}, // not written yet, so not the data
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const auto clash = DataFileClash(c.target, data.path());
+        EXPECT_EQ(clash.has_value(), c.clash) << c.target;
+        if (clash) {
+            EXPECT_EQ(*clash, "Quarvex will not write " + c.target + ": it is the data file " + data.path() +
+                                  " of this design, whose readings would be lost. Please choose another "
+                                  "file name.");
+        }
+    }
+    fs::current_path(here);
+
+    // The output file, the CSV and the design report refuse it before writing.
+    Project p = SmallProject();
+    p.DataFileName = data.path();
+    const std::string before = ReadWholeFile(data.path());
+    for (const char* target : {"link.txt", "hard.txt"}) {
+        p.OutputFileName = (dir / target).string();
+        OutputWriter out;
+        const auto m = out.WriteOutputHeader(p);
+        ASSERT_TRUE(m.has_value()) << target;
+        EXPECT_EQ(m->text, DataFileClashText(p.OutputFileName, p.DataFileName));
+        EXPECT_EQ(m->icon, MsgIcon::Critical);
+        EXPECT_FALSE(out.IsOpen());
+
+        const Message csv = Pipeline(p).ExportCsv((dir / target).string());
+        EXPECT_EQ(csv.text, DataFileClashText((dir / target).string(), p.DataFileName));
+        EXPECT_EQ(csv.icon, MsgIcon::Critical);
+
+        const Message report = SaveDesignReport(p, DesignDecision{}, (dir / target).string());
+        EXPECT_EQ(report.text, DataFileClashText((dir / target).string(), p.DataFileName));
+    }
+    EXPECT_EQ(ReadWholeFile(data.path()), before);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_FALSE(fs::exists(dir / "sounding.txt.part~"));
 }
 
 TEST(OutputFile, AWriteThatFailsIsNeverReportedAsExported)
