@@ -9,6 +9,8 @@
 #include "ui/charts/PageLayout.h"
 #include "ui/design/DesignScreenParts.h"
 #include "ui/design/FrmWorking.h"
+#include "ui/shell/FlowLayout.h"
+#include "ui/shell/PrintGuard.h"
 #include "ui/shell/ProjectText.h"
 #include "ui/shell/ScreenHelpers.h"
 
@@ -234,9 +236,10 @@ QWidget* FrmPlotResults::BuildProjectPanel()
 {
     auto* panel = new QWidget(centralWidget());
     panel->setObjectName("ProjectPanel");
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setVerticalSpacing(2);
+    // Rows that wrap, each box as wide as its text: on a small screen the
+    // panel grows a row rather than cutting a project title to four letters.
+    auto* flow = new FlowLayout(panel, 10, 2);
+    flow->setContentsMargins(2, 2, 2, 2);
     struct Box {
         const char* name;
         const char* label;
@@ -256,19 +259,23 @@ QWidget* FrmPlotResults::BuildProjectPanel()
         {"TxtLatit", "Latit.: ", p_.Latitude},
         {"TxtLongit", "Longit.: ", p_.Longitude},
     };
-    int i = 0;
     for (const Box& b : boxes) {
-        const int row = i < 5 ? 0 : 1;
-        const int col = (i < 5 ? i : i - 5) * 2;
-        auto* label = new QLabel(b.label, panel);
+        auto* pair = new QWidget(panel);
+        auto* row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        auto* label = new QLabel(b.label, pair);
         label->setObjectName("Label");
-        auto* edit = new QLineEdit(ShowProjectText(b.text), panel);
+        const QString text = ShowProjectText(b.text);
+        auto* edit = new QLineEdit(text, pair);
         edit->setObjectName(b.name);
         edit->setReadOnly(true);
+        edit->setToolTip(text);
+        FitLineEditToText(edit, 6, 60);
         edit->setCursorPosition(0);
-        grid->addWidget(label, row, col);
-        grid->addWidget(edit, row, col + 1);
-        ++i;
+        row->addWidget(label);
+        row->addWidget(edit);
+        flow->addWidget(pair);
     }
     auto* shape = new QLabel(panel);
     shape->setObjectName("Label1(0)");
@@ -280,8 +287,8 @@ QWidget* FrmPlotResults::BuildProjectPanel()
     bold.setBold(true);
     shape->setFont(bold);
     size->setFont(bold);
-    grid->addWidget(shape, 0, 10, 1, 2);
-    grid->addWidget(size, 1, 12, 1, 2);
+    flow->addWidget(shape);
+    flow->addWidget(size);
     return panel;
 }
 
@@ -570,7 +577,7 @@ void FrmPlotResults::PrintGraphs()
     // The graphs must have been laid out once to print at full size.
     capacity_->grab();
     legend_->grab();
-    dialogs_.Print(this, [this](QPrinter& printer) {
+    PrintKeepingDataFile(dialogs_, this, p_.DataFileName, [this](QPrinter& printer) {
         PrintPage page(printer, 3);
         if (page.Active())
             PaintPage(page);

@@ -7,10 +7,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace quarvex {
 
@@ -100,6 +105,26 @@ QString SamplesDirectory()
             return d.canonicalPath();
     }
     return QString();
+}
+
+void FitLineEditToText(QLineEdit* edit, int minChars, int maxChars)
+{
+    const QFontMetrics fm(edit->fontMetrics());
+    const int average = fm.averageCharWidth();
+    int text = fm.horizontalAdvance(edit->text());
+    text = std::clamp(text, minChars * average, maxChars * average);
+    // The box's own margins and frame, as the style draws them; a few pixels
+    // over, because the cursor's room is counted inside the text area.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins tm = edit->textMargins();
+    const QSize contents(text + 2 * 2 + tm.left() + tm.right() + 4, fm.height());
+    const QSize box = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit);
+    edit->setMinimumWidth(box.width());
+    edit->setMaximumWidth(box.width());
 }
 
 } // namespace quarvex

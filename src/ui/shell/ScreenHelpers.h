@@ -5,6 +5,7 @@
 #include <QString>
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 namespace quarvex {
@@ -20,6 +21,10 @@ void ClickFocusedButtonOnEnter(QWidget* root);
 // An editable list that takes a number must keep what was typed: its inline
 // completion would turn a typed "3" into the first entry starting with 3.
 void NoInlineCompletion(QComboBox* box);
+
+// A read-only box as wide as its whole text needs (at least `minChars` and at
+// most `maxChars` average characters), so that nothing is cut where room allows.
+void FitLineEditToText(QLineEdit* edit, int minChars, int maxChars);
 
 // The folder of the bundled sample data files: installed beside the program,
 // or in the source tree the program was built from; empty when neither exists.

@@ -3,6 +3,7 @@
 #include "DesignFixtures.h"
 
 #include "design/DesignRun.h"
+#include "project/FileReplace.h"
 #include "results/Corrections.h"
 #include "results/CsvExport.h"
 #include "screenlogic/PileChecks.h"
@@ -98,6 +99,45 @@ TEST_F(ResultsTest, LoadShowsEveryTickedMethod)
     EXPECT_EQ(Find<QLabel>(s, "SeriesText(2)")->text(), "Schmertmann  End Bearing");
     EXPECT_EQ(s.SoilChart()->PointCount(), p.NumSteps);
     EXPECT_EQ(s.SoilChart()->Legend(0), "% Sand");
+}
+
+// At the default size on a 1366 x 768 screen (nine tenths of it) every project
+// box shows its whole text, with no part scrolled out of sight, inside the window.
+TEST_F(ResultsTest, ProjectBoxesShowTheirWholeTextOnASmallScreen)
+{
+    p.ProjectNumber = "PN-4711-2026-A";
+    p.ProjectTitle = "Bridge over Bayou Teche, pier 14 foundations";
+    p.ProjectDate = "12/10/2026";
+    p.Company = "Acme Geotechnical Consultants";
+    p.CPTNo = "CPT-17b";
+    p.CPTStation = "123+45.67";
+    p.StationOffset = "12.5 ft Lt";
+    p.StructNo = "S-4";
+    p.Latitude = "29.951066";
+    p.Longitude = "-90.071532";
+    FrmPlotResults s(p, dialogs);
+    s.resize(1229, 691);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    for (const char* name : {"TxtProjNum", "TxtTitle", "TxtDate", "TxtCompany", "TxtCPTNo", "TxtStation",
+                             "TxtOffset", "TxtStructNo", "TxtLatit", "TxtLongit"}) {
+        auto* edit = Find<QLineEdit>(s, name);
+        const QString text = edit->text();
+        ASSERT_FALSE(text.isEmpty()) << name;
+        EXPECT_EQ(edit->toolTip(), text) << name;
+        // With the cursor at the end, a text wider than its box scrolls: the
+        // cursor then stands short of the text's own width.
+        edit->setCursorPosition(static_cast<int>(text.size()));
+        edit->grab(); // the scrolling is worked out as the box paints
+        EXPECT_GE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(),
+                  edit->fontMetrics().horizontalAdvance(text))
+            << name;
+        const QRect inWindow(edit->mapTo(&s, QPoint(0, 0)), edit->size());
+        EXPECT_TRUE(s.rect().contains(inWindow)) << name;
+        EXPECT_TRUE(edit->isVisible()) << name;
+    }
+    // The graphs keep most of the height.
+    EXPECT_GT(s.CapacityChart()->height(), 691 / 2);
 }
 
 // A method not ticked on the design screen: no curves, no rows, a disabled box.
@@ -478,6 +518,40 @@ TEST_F(ResultsTest, ExportCsvCancelledOrRefused)
     ASSERT_EQ(dialogs.messages.size(), 1U);
     EXPECT_EQ(dialogs.messages[0], CriticalMessage("Could not write to file: " + missing));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no-such-folder")));
+}
+
+// Neither the CSV export nor a PDF printed from any graph screen may replace
+// the design's data file, whatever link leads there.
+TEST_F(ResultsTest, NoExportOrPrintReplacesTheDataFile)
+{
+    const QString data = dir.filePath("data.txt");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(p.DataFileName), data));
+    p.DataFileName = data.toStdString();
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(data, link));
+    const std::string before = ReadWholeFile(data);
+    const Message refusal = CriticalMessage(DataFileClashText(link.toStdString(), p.DataFileName));
+
+    FrmPlotResults results(p, dialogs);
+    dialogs.saveResults = {link};
+    Key(results, "ExportCsv")->trigger();
+    dialogs.pdfPath = link;
+    Key(results, "Print")->trigger();
+    FrmPlotConeData cone(p, dialogs);
+    Key(cone, "Print")->trigger();
+    FrmPlotSoil soil(p, dialogs);
+    Key(soil, "Print")->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 4U);
+    for (const Message& m : dialogs.messages)
+        EXPECT_EQ(m, refusal);
+    EXPECT_TRUE(ReadWholeFile(data) == before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // Another file still prints.
+    dialogs.pdfPath = dir.filePath("results.pdf");
+    Key(results, "Print")->trigger();
+    EXPECT_EQ(dialogs.messages.size(), 4U);
+    EXPECT_GT(QFileInfo(dialogs.pdfPath).size(), 1000);
 }
 
 #ifdef QUARVEX_BATCH
