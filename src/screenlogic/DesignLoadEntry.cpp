@@ -136,6 +136,10 @@ DesignLoadCheck CheckDesignLoad(const DesignLoadTexts& texts, std::span<const Me
         if (!gamma)
             return Refuse(kMsgLoadFactor, DesignLoadBox::LoadFactor);
         basis.loadFactor = *gamma;
+        // Each value may fit a Single while their product does not; an infinite
+        // required value would pass every check after it and draw nowhere.
+        if (!std::isfinite(RequiredCapacity(basis)))
+            return Refuse(kMsgFactoredLoad, DesignLoadBox::Load);
     }
     check.basis = std::move(basis);
     return check;

@@ -51,6 +51,9 @@ struct DesignLoadCheck {
 inline constexpr const char* kMsgDesignLoad = "Design load: please enter the load on the pile as a positive "
                                               "number of tons, or leave the box empty";
 inline constexpr const char* kMsgLoadFactor = "Load factor (gamma): please enter a positive number";
+inline constexpr const char* kMsgFactoredLoad = "Design load: the factored load (load factor gamma x design "
+                                                "load) is too large to compute; please enter a "
+                                                "smaller design load or load factor";
 
 // The factor messages name the method whose box is refused.
 std::string SafetyFactorMessage(std::string_view method);             // not a positive number

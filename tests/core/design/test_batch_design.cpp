@@ -186,6 +186,7 @@ TEST(BatchDesign, UsageErrorsAndRefusals)
         {With({"--load", "10", "--phi", "0.5,1.2,0.5,0.5"}), ResistanceFactorAboveOneMessage("Schmertmann")},
         {With({"--load", "10", "--basis", "lrfd", "--phi", "-0.5"}), ResistanceFactorMessage("LCPC")},
         {With({"--load", "10", "--phi", "0.5", "--gamma", "0"}), kMsgLoadFactor},
+        {With({"--load", "1e30", "--phi", "0.5", "--gamma", "1e20"}), kMsgFactoredLoad},
         {{kSounding, "--title-lines", "2", "--size", "fourteen", "--load", "-5"}, kMsgDiameterPositive},
     };
     for (Refusal& c : refusals) {

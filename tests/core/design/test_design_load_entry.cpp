@@ -74,6 +74,11 @@ TEST(DesignLoadEntry, ChecksStopAtTheFirstRefusedBox)
         {Texts("100", lrfd, {"0.5", "0.5"}), ResistanceFactorMessage("de Ruiter and Beringen"), B::Factor, 2},
         {Texts("100", lrfd, phi, ""), kMsgLoadFactor, B::LoadFactor, -1},
         {Texts("100", lrfd, phi, "0"), kMsgLoadFactor, B::LoadFactor, -1},
+        // Each value fits a Single, their product does not: the load box is named.
+        {Texts("1e30", lrfd, phi, "1e20"), kMsgFactoredLoad, B::Load, -1},
+        {Texts("3.4e38", lrfd, phi, "1.5"), kMsgFactoredLoad, B::Load, -1},
+        {Texts("3.4e38", lrfd, phi, "1"), "", B::None, -1},
+        {Texts("1e30", asd, fs, "1e20"), "", B::None, -1}, // gamma is not read under ASD
     };
     for (const Case& c : cases) {
         const DesignLoadCheck check = CheckDesignLoad(c.texts, kMethods);

@@ -139,6 +139,7 @@ TEST_F(DesignLoadTest, AnalysisRefusals)
         {true, "TxtFactor(1)", "0", ResistanceFactorMessage("Schmertmann"), "TxtFactor(1)"},
         {true, "TxtLoadFactor", "0", kMsgLoadFactor, "TxtLoadFactor"},
         {true, "TxtLoadFactor", "", kMsgLoadFactor, "TxtLoadFactor"},
+        {true, "TxtLoadFactor", "1e38", kMsgFactoredLoad, "TxtDesignLoad"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
