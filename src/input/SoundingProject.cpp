@@ -62,7 +62,8 @@ void ApplySounding(Project& p, const Sounding& s)
     p.Latitude = info.Y;
     p.Longitude = info.X;
     if (info.GroundLevelM)
-        p.GroundElevation = static_cast<Single>(*info.GroundLevelM / 0.3048);
+        if (const auto ft = GroundElevationFt(*info.GroundLevelM))
+            p.GroundElevation = *ft;
 }
 
 } // namespace quarvex

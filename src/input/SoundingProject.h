@@ -6,6 +6,8 @@
 #include "input/Sounding.h"
 #include "project/Project.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace quarvex {
@@ -15,6 +17,16 @@ namespace quarvex {
 // project information from what the file carries; fields it does not carry are
 // cleared. The ground level in m becomes GroundElevation in ft.
 void ApplySounding(Project& p, const Sounding& s);
+
+// A ground level in m as the project's GroundElevation in ft; nothing when that
+// is beyond a Single, which a typed elevation could not be either.
+inline std::optional<Single> GroundElevationFt(double metres)
+{
+    const auto ft = static_cast<Single>(metres / 0.3048);
+    if (!std::isfinite(ft))
+        return std::nullopt;
+    return ft;
+}
 
 // The FileHeader of a sounding from a self-describing file: one line naming the
 // format and the sounding, ending in CR LF. A plain file keeps its title lines.

@@ -45,8 +45,10 @@ std::string_view At(const Row& row, int column)
                : std::string_view();
 }
 
-std::string ReadGroups(const std::vector<TextLine>& lines, const std::string& path,
-                       std::vector<Group>& groups)
+// Groups by name: a file may hold thousands, each looked up as it comes.
+using Groups = std::map<std::string, Group, std::less<>>;
+
+std::string ReadGroups(const std::vector<TextLine>& lines, const std::string& path, Groups& groups)
 {
     Group* current = nullptr;
     for (const TextLine& line : lines) {
@@ -60,13 +62,13 @@ std::string ReadGroups(const std::vector<TextLine>& lines, const std::string& pa
         if (kind == "GROUP") {
             if (fields->empty() || fields->front().empty())
                 return LineError(path, line.Number, "GROUP row without a group name");
-            for (const Group& g : groups)
-                if (g.Name == fields->front())
-                    return LineError(path, line.Number,
-                                     "group " + g.Name + " appears a second time (first at line " +
-                                         DecimalText(g.Line) + ")");
-            groups.push_back(Group{fields->front(), line.Number, {}, 0, {}, 0, {}});
-            current = &groups.back();
+            const auto [at, added] =
+                groups.try_emplace(fields->front(), Group{fields->front(), line.Number, {}, 0, {}, 0, {}});
+            if (!added)
+                return LineError(path, line.Number,
+                                 "group " + at->second.Name + " appears a second time (first at line " +
+                                     DecimalText(at->second.Line) + ")");
+            current = &at->second;
             continue;
         }
         if (kind != "HEADING" && kind != "UNIT" && kind != "TYPE" && kind != "DATA")
@@ -74,6 +76,15 @@ std::string ReadGroups(const std::vector<TextLine>& lines, const std::string& pa
                              "row begins with '" + kind + "', not GROUP, HEADING, UNIT, TYPE or DATA");
         if (!current)
             return LineError(path, line.Number, kind + " row before any GROUP row");
+        // A second HEADING or UNIT row would read the rows before it by the new
+        // columns or units: qc and fs change places, or scale by 1000.
+        if (const int first = kind == "HEADING" ? current->HeadingLine
+                              : kind == "UNIT"  ? current->UnitLine
+                                                : 0;
+            first != 0)
+            return LineError(path, line.Number,
+                             "a second " + kind + " row in group " + current->Name +
+                                 " (the first is at line " + DecimalText(first) + "); an AGS4 group has one");
         if (kind == "HEADING") {
             current->Headings = std::move(*fields);
             current->HeadingLine = line.Number;
@@ -97,12 +108,10 @@ std::string ReadGroups(const std::vector<TextLine>& lines, const std::string& pa
     return {};
 }
 
-const Group* FindGroup(const std::vector<Group>& groups, std::string_view name)
+const Group* FindGroup(const Groups& groups, std::string_view name)
 {
-    for (const Group& g : groups)
-        if (g.Name == name)
-            return &g;
-    return nullptr;
+    const auto g = groups.find(name);
+    return g == groups.end() ? nullptr : &g->second;
 }
 
 struct Push {
@@ -115,6 +124,7 @@ struct Location {
     std::string Id;
     int FirstLine = 0;
     std::vector<Push> Pushes; // in file order
+    std::map<std::string, std::size_t, std::less<>> PushIndex;
     std::int32_t Dropped = 0;
 };
 
@@ -130,7 +140,7 @@ bool AgsReader::Recognises(std::string_view firstBytes) const
 
 ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) const
 {
-    std::vector<Group> groups;
+    Groups groups;
     if (std::string e = ReadGroups(SplitLines(text), path, groups); !e.empty())
         return {{}, e};
 
@@ -179,15 +189,14 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
                           "unit '" + std::string(loca->UnitOf(locaGl)) +
                               "' of LOCA_GL cannot be converted; Quarvex reads m")};
 
-    std::vector<Location> locations;
+    std::vector<Location> locations; // in file order
+    std::map<std::string, std::size_t, std::less<>> locationIndex;
     for (const Row& row : scpt->Rows) {
         const std::string_view id = At(row, locCol);
-        auto loc =
-            std::find_if(locations.begin(), locations.end(), [&](const Location& l) { return l.Id == id; });
-        if (loc == locations.end()) {
-            locations.push_back(Location{std::string(id), row.Line, {}, 0});
-            loc = locations.end() - 1;
-        }
+        auto [known, added] = locationIndex.try_emplace(std::string(id), locations.size());
+        if (added)
+            locations.push_back(Location{std::string(id), row.Line, {}, {}, 0});
+        Location* loc = &locations[known->second];
         const std::string_view values[3] = {At(row, depthCol), At(row, tipCol), At(row, sleeveCol)};
         if (values[0].empty() || values[1].empty() || values[2].empty()) {
             ++loc->Dropped; // AGS leaves a field empty where there is no value
@@ -206,12 +215,10 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
             reading[c] = *v;
         }
         const std::string_view test = At(row, testCol);
-        auto push = std::find_if(loc->Pushes.begin(), loc->Pushes.end(),
-                                 [&](const Push& p) { return p.Test == test; });
-        if (push == loc->Pushes.end()) {
+        auto [pushAt, newPush] = loc->PushIndex.try_emplace(std::string(test), loc->Pushes.size());
+        if (newPush)
             loc->Pushes.push_back(Push{std::string(test), {}, {}, {}, {}});
-            push = loc->Pushes.end() - 1;
-        }
+        Push* push = &loc->Pushes[pushAt->second];
         push->Depth.push_back(reading[0]);
         push->Tip.push_back(reading[1]);
         push->Sleeve.push_back(reading[2]);
@@ -229,14 +236,15 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
             project.Company = At(row, proj->Find("PROJ_CLNT"));
     }
 
+    // The first LOCA row of each location, as a search from the top would find it.
+    std::map<std::string_view, const Row*> locaRows;
+    for (const Row& row : loca->Rows)
+        locaRows.try_emplace(At(row, locaId), &row);
+
     ReadOutcome out;
     for (Location& loc : locations) {
-        const Row* where = nullptr;
-        for (const Row& row : loca->Rows)
-            if (At(row, locaId) == loc.Id) {
-                where = &row;
-                break;
-            }
+        const auto found = locaRows.find(loc.Id);
+        const Row* where = found == locaRows.end() ? nullptr : found->second;
         if (!where)
             return {{},
                     LineError(path, loc.FirstLine,
@@ -254,11 +262,9 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
         s.Info.Y = At(*where, loca->Find("LOCA_NATN"));
         s.Info.Date = At(*where, loca->Find("LOCA_STAR"));
         if (const std::string_view gl = At(*where, locaGl); !gl.empty()) {
-            const auto level = ToDouble(gl);
+            const auto level = GroundLevelM(gl);
             if (!level)
-                return {
-                    {},
-                    LineError(path, where->Line, "LOCA_GL value '" + std::string(gl) + "' is not a number")};
+                return {{}, LineError(path, where->Line, "LOCA_GL value " + GroundLevelRefusal(gl))};
             s.Info.GroundLevelM = *level;
         }
         s.DroppedReadings = loc.Dropped;

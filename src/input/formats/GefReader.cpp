@@ -73,10 +73,16 @@ std::string TwoDigits(std::string_view text)
     return (*n < 10 ? "0" : "") + DecimalText(*n);
 }
 
+struct ColumnVoid {
+    double Value = 0;
+    std::string Text; // as written, for messages
+    int Line = 0;
+};
+
 // What the header says about the data block and the sounding.
 struct Header {
     std::map<int, ColumnInfo> Columns; // by 1-based column number
-    std::map<int, double> Voids;
+    std::map<int, ColumnVoid> Voids;
     int DeclaredColumns = 0; // 0 when #COLUMN= is missing
     char ColumnSeparator = ' ';
     char RecordSeparator = 0; // 0: the line end
@@ -118,13 +124,27 @@ std::string ReadHeader(const std::vector<TextLine>& lines, const std::string& pa
             if (f.size() < 4 || !n || *n < 1 || !q)
                 return LineError(path, line.Number,
                                  "#COLUMNINFO= needs a column number, a unit, a name and a quantity number");
-            h.Columns[*n] = ColumnInfo{std::string(field(1)), ParseUnit(field(1)), *q, line.Number};
+            // A second description would silently replace the first, and with it
+            // the unit every value of the column is read in.
+            const auto [at, added] = h.Columns.try_emplace(
+                *n, ColumnInfo{std::string(field(1)), ParseUnit(field(1)), *q, line.Number});
+            if (!added)
+                return LineError(path, line.Number,
+                                 "#COLUMNINFO= describes column " + DecimalText(*n) +
+                                     " a second time (first at line " + DecimalText(at->second.Line) +
+                                     "); which description holds is not clear");
         } else if (key == "columnvoid") {
             const auto n = ToWholeNumber(field(0));
             const auto v = ToDouble(field(1));
             if (!n || !v)
                 return LineError(path, line.Number, "#COLUMNVOID= needs a column number and a value");
-            h.Voids[*n] = *v;
+            const auto [at, added] =
+                h.Voids.try_emplace(*n, ColumnVoid{*v, std::string(field(1)), line.Number});
+            if (!added && at->second.Value != *v)
+                return LineError(path, line.Number,
+                                 "#COLUMNVOID= gives column " + DecimalText(*n) + " the void value " +
+                                     std::string(field(1)) + ", where line " + DecimalText(at->second.Line) +
+                                     " gives " + at->second.Text + "; which one marks a void is not clear");
         } else if (key == "columnseparator") {
             if (!value.empty())
                 h.ColumnSeparator = value.front();
@@ -145,8 +165,14 @@ std::string ReadHeader(const std::vector<TextLine>& lines, const std::string& pa
                               ? std::string(field(0)) + "-" + TwoDigits(field(1)) + "-" + TwoDigits(field(2))
                               : std::string(value);
         } else if (key == "zid") {
-            if (const auto level = ToDouble(field(1)))
+            // No level is none; a level the project cannot hold is refused as a
+            // typed one would be, not carried on as inf.
+            if (!field(1).empty()) {
+                const auto level = GroundLevelM(field(1));
+                if (!level)
+                    return LineError(path, line.Number, "#ZID= ground level " + GroundLevelRefusal(field(1)));
                 h.Info.GroundLevelM = *level;
+            }
         } else if (key == "xyid") {
             h.Info.X = std::string(field(1));
             h.Info.Y = std::string(field(2));
@@ -255,7 +281,8 @@ ReadOutcome GefReader::Parse(std::string_view text, const std::string& path) con
         for (int column : {depthCol, tipCol, sleeveCol}) {
             const auto vd = h.Voids.find(column);
             wanted[k++] = {static_cast<std::size_t>(column - 1), h.Columns.at(column).Kind,
-                           vd == h.Voids.end() ? std::nullopt : std::optional<double>(vd->second), column};
+                           vd == h.Voids.end() ? std::nullopt : std::optional<double>(vd->second.Value),
+                           column};
         }
     }
     const std::size_t want = h.DeclaredColumns != 0 ? static_cast<std::size_t>(h.DeclaredColumns) : 0;

@@ -1,6 +1,7 @@
 #include "input/formats/PlainReader.h"
 
 #include "input/Reader.h"
+#include "input/formats/Readers.h"
 
 namespace quarvex::formats {
 
@@ -14,7 +15,7 @@ ReadOutcome PlainReader::Read(const std::string& path, const ReadOptions& option
     scratch.UnitSystem = options.UnitSystem;
     const Message report = LoadConeFile(scratch);
     if (scratch.ReadError != False)
-        return {{}, report.text};
+        return {{}, UnreadFormatMessageForFile(path).value_or(report.text)};
 
     Sounding s;
     s.UnitSystem = options.UnitSystem;

@@ -13,7 +13,8 @@ public:
     std::string_view Key() const override { return "plain"; }
     bool Recognises(std::string_view) const override { return true; }
     // The plain reading of the open-file screen, so its refusals are that
-    // screen's texts, word for word.
+    // screen's texts, word for word; only a file that is clearly of another
+    // format is told so instead (UnreadFormatMessage).
     ReadOutcome Read(const std::string& path, const ReadOptions& options) const override;
 };
 

@@ -41,15 +41,56 @@ const SoundingReader* FindReader(std::string_view key)
     return nullptr;
 }
 
-const SoundingReader* ChooseReaderForFile(const std::string& path)
+namespace {
+
+std::optional<std::string> FileHead(const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
-        return nullptr;
+        return std::nullopt;
     std::string head(kSniffBytes, '\0');
     head.resize(std::fread(head.data(), 1, head.size(), f));
     std::fclose(f);
-    return ChooseReader(head);
+    return head;
+}
+
+} // namespace
+
+const SoundingReader* ChooseReaderForFile(const std::string& path)
+{
+    const auto head = FileHead(path);
+    return head ? ChooseReader(*head) : nullptr;
+}
+
+std::optional<std::string> UnreadFormatMessage(std::string_view firstBytes, const std::string& path)
+{
+    std::string_view t = formats::StripBom(firstBytes);
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n'))
+        t.remove_prefix(1);
+    std::string looks;
+    if (t.starts_with('<')) {
+        looks = "an XML file";
+    } else if (t.starts_with("\"**")) {
+        looks = "an AGS3 file (its groups begin \"**\"; AGS4 rows begin \"GROUP\")";
+    } else if (const auto row = formats::ForeignHeadingRow(firstBytes)) {
+        looks = "a table whose heading row (line " + formats::DecimalText(row->Number) + ": " +
+                std::string(row->Text) +
+                ") names no depth, cone resistance (qc) or sleeve friction (fs) column";
+    } else {
+        return std::nullopt;
+    }
+    return formats::FileError(
+        path,
+        "this looks like " + looks +
+            ", not a cone penetration test file Quarvex reads. Quarvex reads GEF-CPT files (#GEFID=), "
+            "AGS4 files (group SCPT), text with a heading row naming depth, qc and fs with their units, "
+            "and plain files of title lines and then depth, qc and fs on each line.");
+}
+
+std::optional<std::string> UnreadFormatMessageForFile(const std::string& path)
+{
+    const auto head = FileHead(path);
+    return head ? UnreadFormatMessage(*head, path) : std::nullopt;
 }
 
 ReadOutcome ReadSoundingFile(const std::string& path, std::string_view format, const ReadOptions& options)

@@ -4,6 +4,7 @@
 
 #include "input/Sounding.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ const SoundingReader* ChooseReaderForFile(const std::string& path);
 
 // The reader whose Key() is `key` (any case), or nullptr.
 const SoundingReader* FindReader(std::string_view key);
+
+// For a file the plain reader refused: when its opening bytes show a format
+// Quarvex does not read (XML, AGS3, a table of other columns), a message naming
+// the file, what it looks like and the formats Quarvex reads. Nothing for a
+// file that may well be plain, whose refusal stands.
+std::optional<std::string> UnreadFormatMessage(std::string_view firstBytes, const std::string& path);
+// The same from the opening bytes of the file; nothing when it cannot be read.
+std::optional<std::string> UnreadFormatMessageForFile(const std::string& path);
 
 // Reads a file with the reader `format` names ("gef", "ags", "table", "plain"),
 // or with the one its content calls for when `format` is "auto", whatever its

@@ -3,6 +3,7 @@
 #include "project/NumberText.h"
 
 #include <array>
+#include <limits>
 
 namespace quarvex::formats {
 
@@ -171,6 +172,54 @@ bool LooksLikeData(std::string_view line)
     return fields && !fields->empty() && IsNumeric((*fields)[0]);
 }
 
+// How far down a recognisable heading row may lie.
+constexpr int kHeadingSearchLines = 50;
+
+// The heading row: the first line naming at least two of depth, qc and fs,
+// looked for up to the first line that holds a reading.
+struct HeadingSearch {
+    std::size_t Index = 0; // in the lines
+    std::vector<Heading> Headings;
+    int ReadingLine = 0; // the line of a reading met first, when no heading came before it
+    bool Found() const { return !Headings.empty(); }
+};
+
+HeadingSearch FindHeadingRow(const std::vector<TextLine>& lines, int lastLine)
+{
+    HeadingSearch found;
+    for (std::size_t i = 0; i < lines.size() && lines[i].Number <= lastLine; ++i) {
+        const std::string_view text = lines[i].Text;
+        if (TrimBlanks(text).empty())
+            continue;
+        if (LooksLikeData(text)) {
+            found.ReadingLine = lines[i].Number;
+            return found;
+        }
+        std::vector<Heading> headings = ReadHeadings(text, SeparatorOf(text));
+        if (CountRoles(headings) >= 2) {
+            found.Index = i;
+            found.Headings = std::move(headings);
+            return found;
+        }
+    }
+    return found;
+}
+
+// Whether the lines above a heading row are a spreadsheet's metadata rows
+// ("Project:,Quay 4", ",,,"): each written with the heading's own separator. A
+// plain file's title lines are free text, and such a file stays the plain
+// reader's even when its last title line is a heading.
+bool OnlyMetadataAbove(const std::vector<TextLine>& lines, std::size_t heading)
+{
+    const char separator = SeparatorOf(lines[heading].Text);
+    for (std::size_t i = 0; i < heading; ++i) {
+        const std::string_view text = TrimBlanks(lines[i].Text);
+        if (!text.empty() && (separator == ' ' || text.find(separator) == std::string_view::npos))
+            return false;
+    }
+    return true;
+}
+
 // Semicolon and Tab exports from a decimal-comma desktop write "1,25"; such a
 // file says so by its separator, not by the locale of whoever reads it.
 std::optional<Single> TableValue(std::string_view text, Unit unit, char separator)
@@ -190,43 +239,73 @@ std::optional<Single> TableValue(std::string_view text, Unit unit, char separato
 
 bool TableReader::Recognises(std::string_view firstBytes) const
 {
-    for (const TextLine& line : SplitLines(StripBom(firstBytes))) {
-        if (TrimBlanks(line.Text).empty())
-            continue;
-        const auto headings = ReadHeadings(line.Text, SeparatorOf(line.Text));
-        bool depth = false;
-        bool resistance = false;
-        for (const Heading& h : headings) {
-            depth = depth || h.Kind == kDepth;
-            resistance = resistance || h.Kind == kTip || h.Kind == kSleeve;
-        }
-        return depth && resistance;
+    const std::vector<TextLine> lines = SplitLines(StripBom(firstBytes));
+    const HeadingSearch row = FindHeadingRow(lines, kHeadingSearchLines);
+    if (!row.Found() || !OnlyMetadataAbove(lines, row.Index))
+        return false;
+    bool depth = false;
+    bool resistance = false;
+    for (const Heading& h : row.Headings) {
+        depth = depth || h.Kind == kDepth;
+        resistance = resistance || h.Kind == kTip || h.Kind == kSleeve;
     }
-    return false;
+    return depth && resistance;
+}
+
+std::optional<TextLine> ForeignHeadingRow(std::string_view firstBytes)
+{
+    const std::vector<TextLine> lines = SplitLines(StripBom(firstBytes));
+    std::size_t i = 0;
+    while (i < lines.size() && TrimBlanks(lines[i].Text).empty())
+        ++i;
+    if (i == lines.size())
+        return std::nullopt;
+    // Blank-separated words are as likely a title line as headings.
+    const char separator = SeparatorOf(lines[i].Text);
+    if (separator == ' ')
+        return std::nullopt;
+    auto cells = [separator](std::string_view line) {
+        auto fields = Fields(line, separator);
+        if (fields && fields->size() > 1 && fields->back().empty())
+            fields->pop_back(); // a separator closing the line
+        return fields;
+    };
+    const auto names = cells(lines[i].Text);
+    if (!names || names->size() < 2)
+        return std::nullopt;
+    for (const std::string& name : *names)
+        if (name.empty() || IsNumeric(name))
+            return std::nullopt;
+    if (CountRoles(ReadHeadings(lines[i].Text, separator)) != 0)
+        return std::nullopt;
+    std::size_t next = i + 1;
+    while (next < lines.size() && TrimBlanks(lines[next].Text).empty())
+        ++next;
+    if (next == lines.size())
+        return std::nullopt;
+    const auto values = cells(lines[next].Text);
+    if (!values || values->size() != names->size() || !IsNumeric(values->front()))
+        return std::nullopt;
+    for (const std::string& v : *values)
+        if (!v.empty() && !IsNumeric(v))
+            return std::nullopt;
+    return lines[i];
 }
 
 ReadOutcome TableReader::Parse(std::string_view text, const std::string& path) const
 {
     const std::vector<TextLine> lines = SplitLines(text);
-    std::size_t first = 0;
-    std::vector<Heading> headings;
-    int headingLine = 0;
-    for (; first < lines.size(); ++first) {
-        const TextLine& line = lines[first];
-        if (TrimBlanks(line.Text).empty())
-            continue;
-        if (LooksLikeData(line.Text))
-            return {{},
-                    LineError(path, line.Number,
-                              "a reading comes before any heading row naming depth, qc and fs")};
-        headings = ReadHeadings(line.Text, SeparatorOf(line.Text));
-        if (CountRoles(headings) >= 2) {
-            headingLine = line.Number;
-            break;
-        }
-    }
-    if (headingLine == 0)
+    // Read on demand, a heading row may lie anywhere under titles.
+    HeadingSearch row = FindHeadingRow(lines, std::numeric_limits<int>::max());
+    if (row.ReadingLine != 0)
+        return {{},
+                LineError(path, row.ReadingLine,
+                          "a reading comes before any heading row naming depth, qc and fs")};
+    if (!row.Found())
         return {{}, FileError(path, "no heading row naming depth, qc and fs")};
+    const std::size_t first = row.Index;
+    std::vector<Heading>& headings = row.Headings;
+    const int headingLine = lines[first].Number;
     const char separator = SeparatorOf(lines[first].Text);
 
     int column[3] = {-1, -1, -1};

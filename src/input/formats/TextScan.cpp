@@ -1,5 +1,6 @@
 #include "input/formats/TextScan.h"
 
+#include "input/SoundingProject.h"
 #include "project/NumberText.h"
 
 #include <algorithm>
@@ -148,14 +149,27 @@ std::string FileError(const std::string& path, std::string_view what)
 
 Unit ParseUnit(std::string_view text)
 {
+    // Writers follow the symbol with its name in brackets, "m (meter)" or
+    // "MPa (megaPascal)"; the symbol alone decides. A symbol only in brackets
+    // ("[m]") is taken from inside them.
+    text = TrimBlanks(text);
+    if (const std::size_t open = text.find_first_of("(["); open != std::string_view::npos) {
+        if (!TrimBlanks(text.substr(0, open)).empty()) {
+            text = text.substr(0, open);
+        } else {
+            text.remove_prefix(open + 1);
+            text = text.substr(0, text.find_first_of(")]"));
+        }
+    }
+    // Lowercased, as no two of these symbols differ by case alone.
     const std::string u = Lowercase(TrimBlanks(text));
     if (u == "m")
         return Unit::Metre;
     if (u == "ft")
         return Unit::Foot;
-    if (u == "mpa" || u == "mn/m2" || u == "mn/m\xC2\xB2")
+    if (u == "mpa" || u == "mn/m2" || u == "mn/m^2" || u == "mn/m\xC2\xB2")
         return Unit::MPa;
-    if (u == "kpa" || u == "kn/m2" || u == "kn/m\xC2\xB2")
+    if (u == "kpa" || u == "kn/m2" || u == "kn/m^2" || u == "kn/m\xC2\xB2")
         return Unit::KPa;
     if (u == "tsf")
         return Unit::Tsf;
@@ -199,6 +213,22 @@ std::optional<Single> ValueIn(double value)
     if (!std::isfinite(f))
         return std::nullopt;
     return f;
+}
+
+std::optional<double> GroundLevelM(std::string_view text)
+{
+    const auto level = ToDouble(TrimBlanks(text));
+    if (!level || !GroundElevationFt(*level))
+        return std::nullopt;
+    return level;
+}
+
+std::string GroundLevelRefusal(std::string_view text)
+{
+    const std::string quoted = "'" + std::string(TrimBlanks(text)) + "'";
+    if (!IsNumeric(text))
+        return quoted + " is not a number";
+    return quoted + " m is beyond the ground elevations Quarvex can hold (about 1.0E+38 m either way)";
 }
 
 std::string CheckDepthOrder(const std::vector<Single>& depth, const std::vector<int>& lines,

@@ -47,6 +47,8 @@ std::string FileError(const std::string& path, std::string_view what);
 
 // The units the readers convert from. Everything else is refused by name.
 enum class Unit { Metre, Foot, MPa, KPa, Tsf, Unknown };
+// By the symbol before any bracketed name ("MPa (megaPascal)"), in any case;
+// kN/m2 and MN/m2 are kPa and MPa.
 Unit ParseUnit(std::string_view text);
 bool IsLength(Unit u);
 bool IsStress(Unit u);
@@ -57,6 +59,12 @@ bool IsStress(Unit u);
 std::optional<Single> ValueIn(std::string_view text, Unit unit);
 // A value already read, as a Single; nothing when it does not fit.
 std::optional<Single> ValueIn(double value);
+
+// A ground level in m as a file gives it, when it is a number the project can
+// hold: its value in ft must be a Single, as a typed ground elevation must.
+std::optional<double> GroundLevelM(std::string_view text);
+// Why GroundLevelM refuses the text: "'abc' is not a number", or that it is beyond range.
+std::string GroundLevelRefusal(std::string_view text);
 
 // Refuses depths that decrease; lines[k] is the file line of reading k.
 std::string CheckDepthOrder(const std::vector<Single>& depth, const std::vector<int>& lines,

@@ -1,3 +1,4 @@
+#include "AgsGenerated.h"
 #include "FormatTestText.h"
 #include "input/formats/AgsReader.h"
 
@@ -132,9 +133,55 @@ TEST(AgsReader, RefusesBadFilesNamingLineAndFault)
         {"a group given twice",
          kLoca + kLoca,
          {"line 6", "group LOCA appears a second time (first at line 1)"}},
+        // A second HEADING or UNIT row would read the rows above it by other
+        // columns or units.
+        {"a second HEADING row, qc and fs swapped",
+         Ags(kUnits, row +
+                         "\"HEADING\",\"LOCA_ID\",\"SCPG_TESN\",\"SCPT_DPTH\",\"SCPT_FRES\",\"SCPT_RES\"\n" +
+                         "\"DATA\",\"A\",\"1\",\"0.6\",\"30\",\"2.5\"\n"),
+         {"line 12", "a second HEADING row in group SCPT (the first is at line 8)"}},
+        {"a second UNIT row",
+         Ags(kUnits, row + "\"UNIT\",\"\",\"\",\"m\",\"kN/m2\",\"kN/m2\"\n"),
+         {"line 12", "a second UNIT row in group SCPT (the first is at line 9)"}},
+        {"a ground level beyond a Single",
+         Ags(kUnits, row).replace(Ags(kUnits, row).find("\"1.5\""), 5, "\"1e39\""),
+         {"line 5", "LOCA_GL value '1e39' m is beyond the ground elevations Quarvex can hold"}},
+        {"a ground level a Single holds in m but not in ft",
+         Ags(kUnits, row).replace(Ags(kUnits, row).find("\"1.5\""), 5, "\"-1.1e38\""),
+         {"line 5", "LOCA_GL value '-1.1e38' m is beyond"}},
+        {"a ground level of no number",
+         Ags(kUnits, row).replace(Ags(kUnits, row).find("\"1.5\""), 5, "\"nan\""),
+         {"line 5", "LOCA_GL value 'nan' is not a number"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectRefused(kAgs.ReadText(c.text, "bad.ags"), c.parts);
+    }
+}
+
+// Files of many groups, locations and pushes are read whole and in order (the
+// benchmarks time them).
+TEST(AgsReader, ManyGroupsLocationsAndPushes)
+{
+    const ReadOutcome groups = kAgs.ReadText(AgsManyGroups(20000), "groups.ags");
+    ASSERT_TRUE(groups.Ok()) << groups.Error;
+    ASSERT_EQ(groups.Soundings.size(), 1U);
+    EXPECT_EQ(Readings(groups.Soundings[0]),
+              (std::vector<Reading>{{0.5F, 2.5F, 0.03F}, {1.0F, 3.0F, 0.04F}}));
+    ExpectRefused(kAgs.ReadText(AgsManyGroups(20000) + "GROUP,000\n", "groups.ags"),
+                  {"line 20008", "group 000 appears a second time (first at line 10)"});
+
+    const ReadOutcome sites = kAgs.ReadText(AgsManyLocations(3000), "sites.ags");
+    ASSERT_TRUE(sites.Ok()) << sites.Error;
+    ASSERT_EQ(sites.Soundings.size(), 3000U);
+    for (int k : {1, 1500, 3000}) {
+        SCOPED_TRACE(k);
+        const Sounding& s = sites.Soundings[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(s.Info.Name, AgsLocationId(k));
+        EXPECT_EQ(s.Info.GroundLevelM, k);
+        const auto d = static_cast<float>(k);
+        EXPECT_EQ(Readings(s), (std::vector<Reading>{{d, 1.0F, 0.01F},
+                                                     {static_cast<float>(k + 0.5), 2.0F, 0.02F},
+                                                     {static_cast<float>(k + 0.75), 3.0F, 0.03F}}));
     }
 }

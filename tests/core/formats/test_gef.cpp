@@ -1,4 +1,5 @@
 #include "FormatTestText.h"
+#include "input/SoundingProject.h"
 #include "input/formats/GefReader.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,22 @@ TEST(GefReader, ReadsVoidsKpaNegativeLengthsAndTheProjectHeader)
     ASSERT_TRUE(s.Info.GroundLevelM.has_value());
     EXPECT_EQ(*s.Info.GroundLevelM, -0.09);
     EXPECT_EQ(s.Info.Format, "GEF");
+}
+
+// The national register writes each unit with its name in brackets.
+TEST(GefReader, ReadsUnitsWithTheirNamesInTheRegistersStyle)
+{
+    const ReadOutcome out = kGef.Read(FormatFixture("cpt_register_style.gef"), {});
+    ASSERT_TRUE(out.Ok()) << out.Error;
+    const Sounding& s = out.Soundings.at(0);
+    EXPECT_EQ(s.DroppedReadings, 1);
+    // The corrected depth of column 6, not the penetration length.
+    EXPECT_EQ(Readings(s), (std::vector<Reading>{{0.02F, 0.512F, 0.0123F},
+                                                 {0.0399F, 0.841F, 0.0158F},
+                                                 {0.0599F, 1.205F, 0.0217F},
+                                                 {0.0798F, 2.118F, 0.03005F}}));
+    EXPECT_EQ(s.Info.Name, "CPT-R7");
+    EXPECT_EQ(s.Info.GroundLevelM, -0.52);
 }
 
 TEST(GefReader, CorrectedDepthWinsOverPenetrationLength)
@@ -146,9 +163,68 @@ TEST(GefReader, RefusesBadFilesNamingLineAndFault)
          Gef("#COLUMNVOID= 2, -1\n", "1 -1 0.1\n2 -1 0.1\n"),
          {"every reading has a void"}},
         {"no readings", Gef("", "\n\n"), {"no readings after #EOH="}},
+        {"depth in cm, with its name",
+         Gef("", "").replace(Gef("", "").find("1, m,"), 5, "1, cm (centimeter),"),
+         {"line 3",
+          "unit 'cm (centimeter)' of column 1 (penetration length) cannot be converted; Quarvex reads m"}},
+        // A second description or void value of a column would silently replace the first.
+        {"a column described twice",
+         Gef("#COLUMNINFO= 3, kPa, local friction, 3\n", ""),
+         {"line 6", "#COLUMNINFO= describes column 3 a second time (first at line 5)"}},
+        {"two void values of a column",
+         Gef("#COLUMNVOID= 2, -999999\n#COLUMNVOID= 2, 9.999\n", ""),
+         {"line 7", "#COLUMNVOID= gives column 2 the void value 9.999, where line 6 gives -999999"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectRefused(kGef.ReadText(c.text, "bad.gef"), c.parts);
     }
+}
+
+// After the units are understood, a short record of a register-style file is
+// refused for what it is.
+TEST(GefReader, ShortRecordOfARegisterStyleFileNamesLineAndCounts)
+{
+    std::string text = *formats::ReadWholeFile(FormatFixture("cpt_register_style.gef"));
+    const std::string record = "4.000000e-02;8.410000e-01;1.580000e-02;1.9;0.2;3.990000e-02;!";
+    ASSERT_NE(text.find(record), std::string::npos);
+    text.replace(text.find(record), record.size(), "4.000000e-02;8.410000e-01;1.580000e-02;1.9;0.2;!");
+    ExpectRefused(kGef.ReadText(text, "short.gef"),
+                  {"short.gef, line 28", "5 values where the header gives 6 columns"});
+}
+
+// A ground level must be one the project can hold in ft, as a typed elevation
+// must; an empty level is none, and a void value given twice alike is one value.
+TEST(GefReader, GroundLevelsWithinWhatTheProjectHolds)
+{
+    const std::string data = "1.0 2.5 0.03\n";
+    struct Refused {
+        const char* level;
+        const char* why;
+    } refused[] = {
+        {"1e39", "'1e39' m is beyond the ground elevations Quarvex can hold"},
+        {"-4e38", "'-4e38' m is beyond"},
+        {"1.1e38", "'1.1e38' m is beyond"}, // a Single in m, not in ft
+        {"1e400", "'1e400' m is beyond"},
+        {"nan", "'nan' is not a number"},
+        {"inf", "'inf' is not a number"},
+        {"abc", "'abc' is not a number"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.level);
+        ExpectRefused(kGef.ReadText(Gef(std::string("#ZID= 31000, ") + r.level + ", 0.01\n", data), "z.gef"),
+                      {"z.gef, line 6", std::string("#ZID= ground level ") + r.why});
+    }
+
+    const ReadOutcome highest = kGef.ReadText(Gef("#ZID= 31000, -1e38\n", data), "z.gef");
+    ASSERT_TRUE(highest.Ok()) << highest.Error;
+    Project p;
+    ApplySounding(p, highest.Soundings.at(0));
+    EXPECT_EQ(p.GroundElevation, static_cast<float>(-1e38 / 0.3048));
+
+    const ReadOutcome none = kGef.ReadText(
+        Gef("#ZID= 31000\n#COLUMNVOID= 2, -1\n#COLUMNVOID= 2, -1.0\n", data + "1.5 -1 0.04\n"), "z.gef");
+    ASSERT_TRUE(none.Ok()) << none.Error;
+    EXPECT_FALSE(none.Soundings.at(0).Info.GroundLevelM.has_value());
+    EXPECT_EQ(none.Soundings[0].DroppedReadings, 1);
 }

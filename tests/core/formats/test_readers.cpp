@@ -3,8 +3,11 @@
 #include "input/Reader.h"
 #include "input/formats/Readers.h"
 #include "input/formats/TextScan.h"
+#include "pipeline/Pipeline.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace quarvex;
 using namespace quarvex::testing;
@@ -20,6 +23,8 @@ TEST(ChooseReader, ByContentWhateverTheExtension)
         std::string content;
         const char* fileName;
         const char* key;
+        // For a plain read of a file of another format: what the refusal says it is.
+        const char* looksLike = nullptr;
     } cases[] = {
         {"GEF named .txt", gef, "sounding.txt", "gef"},
         {"GEF after a BOM and a blank line", "\xEF\xBB\xBF\r\n" + gef, "S04.GEF", "gef"},
@@ -29,7 +34,11 @@ TEST(ChooseReader, ByContentWhateverTheExtension)
         {"plain file whose title ends in a heading", "title\nDepth(m),qc(MPa),fs(MPa)\n1,2,0.1\n", "p.txt",
          "plain"},
         {"a heading naming no resistance", "depth [m],u2 [MPa]\n1,0.1\n", "p.txt", "plain"},
-        {"AGS3, not AGS4", "\"**PROJ\"\n\"*PROJ_ID\"\n", "old.ags", "plain"},
+        {"AGS3, not AGS4", "\"**PROJ\"\n\"*PROJ_ID\"\n", "old.ags", "plain", "looks like an AGS3 file"},
+        {"heading row under metadata rows", *formats::ReadWholeFile(FormatFixture("cpt_metadata_rows.csv")),
+         "export.txt", "table"},
+        {"XML", *formats::ReadWholeFile(FormatFixture("cpt_export.xml")), "cpt.txt", "plain",
+         "looks like an XML file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,7 +50,9 @@ TEST(ChooseReader, ByContentWhateverTheExtension)
         TempFile f(c.content, c.fileName);
         EXPECT_EQ(ChooseReaderForFile(f.path()), r);
         const ReadOutcome out = ReadSoundingFile(f.path());
-        if (std::string_view(c.key) == "plain") {
+        if (c.looksLike) {
+            ExpectRefused(out, {f.path() + ": this " + c.looksLike, "Quarvex reads GEF-CPT files"});
+        } else if (std::string_view(c.key) == "plain") {
             Project p;
             p.DataFileName = f.path();
             p.NumTitleLines = ReadOptions{}.TitleLines;
@@ -142,4 +153,96 @@ TEST(PlainReader, GivesThePlainReadsNumbersAndMessages)
         EXPECT_EQ(s.Info.Format, "Plain");
     }
     ExpectRefused(ReadSoundingFile("/nonexistent/none.txt", "plain"), {"Could not read data from file"});
+}
+
+TEST(ParseUnit, SymbolBeforeAnyNameInAnyCase)
+{
+    using formats::Unit;
+    const struct {
+        const char* text;
+        Unit unit;
+    } cases[] = {
+        {"m (meter)", Unit::Metre},
+        {"MPa (megaPascal)", Unit::MPa},
+        {"  kPa  (kiloPascal) ", Unit::KPa},
+        {"mpa", Unit::MPa},
+        {"Mpa", Unit::MPa},
+        {"KPa", Unit::KPa},
+        {"kN/m2", Unit::KPa},
+        {"MN/m\xC2\xB2", Unit::MPa},
+        {"MN/m2 [megapascal]", Unit::MPa},
+        {"[m]", Unit::Metre},
+        {"FT", Unit::Foot},
+        {"tsf (tons per square foot)", Unit::Tsf},
+        {"% (procent; MPa/MPa)", Unit::Unknown},
+        {"\xC2\xB0 (graden)", Unit::Unknown},
+        {"cm (centimeter)", Unit::Unknown},
+        {"mm", Unit::Unknown},
+        {"(meter)", Unit::Unknown},
+        {"", Unit::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formats::ParseUnit(c.text), c.unit) << "'" << c.text << "'";
+}
+
+// Real plain files stay the plain reader's, also those whose last title line
+// is a heading row, and a plain read that fails keeps its own message.
+TEST(ChooseReader, FieldSoundingsAndSamplesStayPlain)
+{
+    std::vector<std::filesystem::path> files;
+    for (const char* dir : {QUARVEX_FIELD_DIR, QUARVEX_TEST_DATA_DIR "/../../samples"})
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().extension() == ".txt")
+                files.push_back(entry.path());
+    ASSERT_GE(files.size(), 18U);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string head = formats::ReadWholeFile(file.string())->substr(0, kSniffBytes);
+        EXPECT_EQ(ChooseReader(head)->Key(), "plain");
+        EXPECT_EQ(UnreadFormatMessage(head, file.string()), std::nullopt);
+    }
+}
+
+// The batch command (Pipeline::Read) and the open-file screen (ReadChosenFile)
+// tell a file of a format Quarvex does not read for what it is; a plain file
+// that fails keeps the plain reader's message, line number and all.
+TEST(ReadChosenFile, SaysWhatAFileOfAnotherFormatLooksLike)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"AGS3",
+         *formats::ReadWholeFile(FormatFixture("cpt_ags3.ags")),
+         {": this looks like an AGS3 file", "Quarvex reads GEF-CPT files (#GEFID=), AGS4 files"}},
+        {"XML", *formats::ReadWholeFile(FormatFixture("cpt_export.xml")), {": this looks like an XML file"}},
+        {"a table of other columns",
+         "Time (s);Load (kN);Settlement (mm)\r\n0;0;0\r\n10;50;0,4\r\n",
+         {": this looks like a table whose heading row (line 1: Time (s);Load (kN);Settlement (mm)) names no "
+          "depth"}},
+        {"plain, wrong title lines",
+         "Depth,Tip,Sleeve\n1,2,3\n2,3,x\n",
+         {"Could not read data from file. Please Check line Number 11"}},
+        {"plain with a title line",
+         "Sounding 4, pier 2\n1,2,3\n2,x,3\n",
+         {"Could not read data from file. Please Check line Number 11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile f(c.content, "cpt.txt");
+        Project screen;
+        screen.NumTitleLines = 10;
+        Pipeline open(screen);
+        open.ChooseFile(f.path());
+        const Message shown = open.ReadChosenFile();
+        EXPECT_EQ(screen.ReadError, True);
+        Project batch;
+        EXPECT_EQ(Pipeline(batch).Read(f.path(), 10, kUnitsSI), shown);
+        const bool plain = c.parts.front().starts_with("Could not");
+        EXPECT_EQ(shown.text.starts_with(f.path() + ": this looks like"), !plain) << shown.text;
+        for (const std::string& part : c.parts)
+            EXPECT_NE(shown.text.find(part), std::string::npos) << shown.text << "\nmissing: " << part;
+        ExpectRefused(ReadSoundingFile(f.path()), {shown.text});
+    }
 }

@@ -73,6 +73,47 @@ TEST(TableReader, FixtureWithBomCrLfDecimalCommasAndEmptyValues)
     EXPECT_EQ(Readings(s)[0], (Reading{0.02F, 0.512F, 0.0123F}));
 }
 
+// Contractors' exports put rows of metadata above the heading row; a plain
+// file's free-text title lines above a heading keep it the plain reader's.
+TEST(TableReader, FindsTheHeadingRowUnderMetadataRows)
+{
+    const std::string fixture = *formats::ReadWholeFile(FormatFixture("cpt_metadata_rows.csv"));
+    EXPECT_TRUE(kTable.Recognises(fixture));
+    const ReadOutcome out = kTable.ReadText(fixture, "export.csv");
+    ASSERT_TRUE(out.Ok()) << out.Error;
+    EXPECT_EQ(
+        Readings(out.Soundings.at(0)),
+        (std::vector<Reading>{{0.02F, 0.512F, 0.0123F}, {0.04F, 0.841F, 0.0158F}, {0.06F, 1.205F, 0.0217F}}));
+
+    const std::string heading = "Depth (m),qc (MPa),fs (MPa)\n0.1,1.5,0.02\n";
+    auto rows = [](int n, const std::string& row) {
+        std::string text;
+        for (int k = 0; k < n; ++k)
+            text += row;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool recognised;
+    } cases[] = {
+        {"heading on line 50", rows(49, "Note:,x\n") + heading, true},
+        {"heading on line 51", rows(50, "Note:,x\n") + heading, false},
+        {"rows of separators and blank lines", ",,,\n\n,\n" + heading, true},
+        {"semicolon rows over a semicolon heading",
+         "Project:;Quay 4\nDiepte (m);qc (MPa);fs (kPa)\n0,1;1;2\n", true},
+        {"a free-text title line among the rows", "Project:,Quay 4\nCPT S-04 north quay\n" + heading, false},
+        {"rows of another separator", "Project:;Quay 4\n" + heading, false},
+        {"a blank-separated heading under a row", "Project:,Quay 4\nDepth(m) qc(MPa) fs(MPa)\n0.1 1.5 0.02\n",
+         false},
+        {"a reading above the heading", "Project:,Quay 4\n0.5,1,2\n" + heading, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kTable.Recognises(c.text), c.recognised);
+    }
+}
+
 TEST(TableReader, RefusesWhatItDoesNotUnderstand)
 {
     struct Case {
