@@ -149,3 +149,17 @@ TEST(BatchFormats, ForcedFormats)
     ASSERT_EQ(detected.status, 0) << detected.err;
     EXPECT_EQ(FileText(dir.dir() / "f.dat"), FileText(dir.dir() / "d.dat"));
 }
+
+// A file of a format Quarvex does not read falls to the plain reader; the
+// command says what the file looks like instead of a line number to check.
+TEST(BatchFormats, AFileOfAnotherFormatIsToldSo)
+{
+    TempFile dir("", "unused");
+    for (const char* file : {"cpt_ags3.ags", "cpt_export.xml"}) {
+        SCOPED_TRACE(file);
+        const BatchRun r = RunBatch(dir.dir(), {FormatFixture(file), "--size", "14"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(FormatFixture(file) + ": this looks like an "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Quarvex reads GEF-CPT files"), std::string::npos) << r.err;
+    }
+}
