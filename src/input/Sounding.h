@@ -19,8 +19,17 @@ struct SoundingInfo {
     std::string ProjectTitle;  //
     std::string Company;       //
     std::string Date;          // as the file gives it; GEF dates become yyyy-mm-dd
-    std::string X;             // coordinates as text: their datum is the file's business
-    std::string Y;             //
+    // Easting and northing (GEF #XYID=, AGS4 LOCA_NATE and LOCA_NATN) as the
+    // file gives them, in the system the file names.
+    std::string X;
+    std::string Y;
+    std::string
+        XYSystem;   // that system in the file's words ("GEF coordinate system 31000"); empty when unnamed
+    int XYEpsg = 0; // its EPSG code when this program knows it, else 0
+    // Latitude and longitude on WGS 84 when the file gives them (AGS4 LOCA_LAT
+    // and LOCA_LON), in the file's form: decimal degrees or degrees:minutes:seconds.
+    std::string Latitude;
+    std::string Longitude;
     std::optional<double> GroundLevelM;
     std::string Format; // the Name() of the reader that read it: "GEF", "AGS4", "Table", "Plain"
 };

@@ -1,5 +1,8 @@
 #include "input/SoundingProject.h"
 
+#include "input/Coordinates.h"
+#include "project/NumberText.h"
+
 #include <cstddef>
 
 namespace quarvex {
@@ -12,6 +15,72 @@ bool AllDigits(const std::string& s, std::size_t from, std::size_t count)
         if (s[i] < '0' || s[i] > '9')
             return false;
     return true;
+}
+
+// Decimal degrees as a file writes them, which the project keeps as they are.
+bool PlainDegrees(std::string_view text)
+{
+    for (char c : TrimSpaces(text))
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'))
+            return false;
+    return true;
+}
+
+struct FilePosition {
+    std::string Latitude;
+    std::string Longitude;
+    std::string Note; // comment lines, each ending in CR LF
+};
+
+// The project's latitude and longitude from what the file carries. What the
+// file gives in another form or system goes into the comments as written, so
+// that the converted value can be checked against it and nothing is lost
+// where there is no conversion.
+FilePosition PositionFromFile(const SoundingInfo& info)
+{
+    FilePosition pos;
+    bool placed = false;
+    if (!info.Latitude.empty() || !info.Longitude.empty()) {
+        const auto lat = DegreesFromText(info.Latitude, true);
+        const auto lon = DegreesFromText(info.Longitude, false);
+        const std::string given = info.Latitude + ", " + info.Longitude;
+        if (lat && lon) {
+            const bool plain = PlainDegrees(info.Latitude) && PlainDegrees(info.Longitude);
+            pos.Latitude = plain ? std::string(TrimSpaces(info.Latitude)) : DegreesText(*lat);
+            pos.Longitude = plain ? std::string(TrimSpaces(info.Longitude)) : DegreesText(*lon);
+            placed = true;
+            if (!plain)
+                pos.Note += "Latitude and longitude in the file: " + given + "\r\n";
+        } else {
+            pos.Note += "Latitude and longitude in the file, not understood: " + given + "\r\n";
+        }
+    }
+    if (info.X.empty() && info.Y.empty())
+        return pos;
+
+    std::string line = "Coordinates in the file: x " + info.X + ", y " + info.Y;
+    if (placed) {
+        line += ", " + (info.XYSystem.empty() ? std::string("no coordinate system named") : info.XYSystem);
+    } else if (info.XYEpsg == 0) {
+        line += info.XYSystem.empty()
+                    ? ", not converted: the file names no coordinate system"
+                    : ", " + info.XYSystem + ", not converted: a system this program does not know";
+    } else {
+        const auto x = ToDouble(info.X);
+        const auto y = ToDouble(info.Y);
+        const Wgs84Outcome w = x && y ? ToWgs84(info.XYEpsg, *x, *y) : Wgs84Outcome{};
+        if (w.Position) {
+            pos.Latitude = DegreesText(w.Position->Latitude);
+            pos.Longitude = DegreesText(w.Position->Longitude);
+            line += ", " + w.SystemName;
+        } else if (!x || !y) {
+            line += ", " + info.XYSystem + ", not converted: x and y must both be numbers";
+        } else {
+            line += ", " + w.SystemName + ", not converted: " + w.Reason;
+        }
+    }
+    pos.Note += line + "\r\n";
+    return pos;
 }
 
 } // namespace
@@ -57,10 +126,10 @@ void ApplySounding(Project& p, const Sounding& s)
     p.ProjectTitle = info.ProjectTitle;
     p.Company = info.Company;
     p.ProjectDate = ProjectDateText(info.Date);
-    // The project screen's latitude and longitude boxes take the file's
-    // northing and easting as they stand; their datum is the file's business.
-    p.Latitude = info.Y;
-    p.Longitude = info.X;
+    const FilePosition position = PositionFromFile(info);
+    p.Latitude = position.Latitude;
+    p.Longitude = position.Longitude;
+    p.FileHeader += position.Note;
     if (info.GroundLevelM)
         if (const auto ft = GroundElevationFt(*info.GroundLevelM))
             p.GroundElevation = *ft;

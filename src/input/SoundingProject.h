@@ -15,7 +15,12 @@ namespace quarvex {
 // Replaces the readings with the sounding's (in its units, unconverted), sets
 // UnitSystem, NumReadings, FileHeader and ReadError = False, and fills the
 // project information from what the file carries; fields it does not carry are
-// cleared. The ground level in m becomes GroundElevation in ft.
+// cleared. The ground level in m becomes GroundElevation in ft. Latitude and
+// longitude are WGS 84 decimal degrees: the file's own, or its grid
+// coordinates converted where their system is known, else empty; grid
+// coordinates (and latitude and longitude in another form) are kept as the
+// file writes them in a line added to FileHeader, which the project
+// information offers as its comments.
 void ApplySounding(Project& p, const Sounding& s);
 
 // A ground level in m as the project's GroundElevation in ft; nothing when that

@@ -1,5 +1,6 @@
 #include "input/formats/AgsReader.h"
 
+#include "input/Coordinates.h"
 #include "project/NumberText.h"
 
 #include <algorithm>
@@ -260,6 +261,12 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
         s.Info.Name = loc.Id;
         s.Info.X = At(*where, loca->Find("LOCA_NATE"));
         s.Info.Y = At(*where, loca->Find("LOCA_NATN"));
+        if (const std::string_view grid = At(*where, loca->Find("LOCA_GREF")); !grid.empty()) {
+            s.Info.XYSystem = "LOCA_GREF '" + std::string(grid) + "'";
+            s.Info.XYEpsg = AgsGridEpsg(grid);
+        }
+        s.Info.Latitude = At(*where, loca->Find("LOCA_LAT"));
+        s.Info.Longitude = At(*where, loca->Find("LOCA_LON"));
         s.Info.Date = At(*where, loca->Find("LOCA_STAR"));
         if (const std::string_view gl = At(*where, locaGl); !gl.empty()) {
             const auto level = GroundLevelM(gl);

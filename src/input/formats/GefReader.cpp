@@ -1,5 +1,6 @@
 #include "input/formats/GefReader.h"
 
+#include "input/Coordinates.h"
 #include "project/NumberText.h"
 
 #include <cmath>
@@ -176,6 +177,9 @@ std::string ReadHeader(const std::vector<TextLine>& lines, const std::string& pa
         } else if (key == "xyid") {
             h.Info.X = std::string(field(1));
             h.Info.Y = std::string(field(2));
+            if (!field(0).empty())
+                h.Info.XYSystem = "GEF coordinate system " + std::string(field(0));
+            h.Info.XYEpsg = GefXYEpsg(field(0));
         } else if (key == "reportcode" || key == "procedurecode") {
             // A borehole log shares the header but has no cone columns; say what it is
             // rather than that its columns are missing.

@@ -371,8 +371,9 @@ TEST_F(NavigatorTest, GefFileOpensTheProjectInformationFilledFromTheFile)
     EXPECT_EQ(field(kFieldCptNo), QStringLiteral("S-04"));
     EXPECT_EQ(field(kFieldDate), QStringLiteral("04-09-2024"));
     EXPECT_EQ(field(kFieldElevation), QStringLiteral("-0.2952756"));
-    EXPECT_EQ(field(kFieldLatitude), QStringLiteral("424838.97"));
-    EXPECT_EQ(field(kFieldLongitude), QStringLiteral("79578.38"));
+    // #XYID= 31000 (RD New) as WGS 84 degrees, to about a metre.
+    EXPECT_NEAR(field(kFieldLatitude).toDouble(), 51.807081, 1e-5) << field(kFieldLatitude).toStdString();
+    EXPECT_NEAR(field(kFieldLongitude).toDouble(), 4.293591, 1e-5) << field(kFieldLongitude).toStdString();
     // The readings were converted from m and MPa before the screen opened.
     EXPECT_EQ(p.UnitSystem, kUnitsEnglish);
     EXPECT_FLOAT_EQ(p.DepthData[1], 0.02F / 0.3048F);

@@ -3,6 +3,7 @@
 
 #include "core/TestFiles.h"
 #include "input/formats/Readers.h"
+#include "project/NumberText.h"
 #include "project/Units.h"
 #include "screenlogic/ProjectInfo.h"
 #include "screenlogic/ViewerText.h"
@@ -388,8 +389,9 @@ TEST_F(OpenFileFlowTest, GefFileIsReadByContentWithItsUnitsAndProjectInformation
     EXPECT_EQ(p.Company, "Example Sonderingen B.V.");
     EXPECT_EQ(p.ProjectDate, "04-09-2024");
     EXPECT_FLOAT_EQ(p.GroundElevation, static_cast<float>(-0.09 / 0.3048));
-    EXPECT_EQ(p.Latitude, "424838.97");
-    EXPECT_EQ(p.Longitude, "79578.38");
+    // #XYID= 31000 (RD New) as WGS 84 degrees, to about a metre.
+    EXPECT_NEAR(ToDouble(p.Latitude).value_or(0), 51.807081, 1e-5) << p.Latitude;
+    EXPECT_NEAR(ToDouble(p.Longitude).value_or(0), 4.293591, 1e-5) << p.Longitude;
 }
 
 TEST_F(OpenFileFlowTest, UnitChoiceWaitsForTheNextPlainFileWhileAFilesUnitsHold)
