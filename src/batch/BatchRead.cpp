@@ -5,9 +5,11 @@
 
 namespace quarvex::batch {
 
-std::optional<std::string> ReadDataFile(Pipeline& pipeline, const Options& o)
+std::optional<std::string> ReadDataFile(Pipeline& pipeline, const Options& o, ReadFacts* read)
 {
     const SoundingFile file = ReadSounding(o.input, o.format);
+    if (read != nullptr)
+        read->format = std::string(file.Reader->Name());
     if (file.Plain()) {
         const Message read = pipeline.Read(o.input, o.titleLines, static_cast<Integer>(o.units));
         if (pipeline.project().ReadError != False)
@@ -31,6 +33,10 @@ std::optional<std::string> ReadDataFile(Pipeline& pipeline, const Options& o)
                " soundings; choose one with --sounding ID: " + SoundingNames(file);
     }
 
+    if (read != nullptr) {
+        read->soundingId = chosen->Info.Name;
+        read->droppedReadings = chosen->DroppedReadings;
+    }
     pipeline.OpenFileDefaults();
     pipeline.ChooseFile(o.input);
     pipeline.UseSounding(*chosen);

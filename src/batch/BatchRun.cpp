@@ -10,9 +10,11 @@
 #include "design/Working.h"
 #include "input/Cleaning.h"
 #include "input/Reader.h"
+#include "pipeline/Design.h"
 #include "pipeline/Pipeline.h"
 #include "project/NumberText.h"
 #include "project/Project.h"
+#include "project/Sha256.h"
 #include "project/Units.h"
 #include "results/CsvExport.h"
 #include "screenlogic/DesignLoadEntry.h"
@@ -29,57 +31,6 @@
 namespace quarvex::batch {
 
 namespace {
-
-// Answers the design run's questions from the options, as a person would on the
-// layer screen and the tip options screen; a refusal there ends the command.
-class OptionAnswers : public DesignQuestions {
-public:
-    explicit OptionAnswers(const Options& o) : o_(o) {}
-
-    bool EnterSoilLayers(Project& p) override
-    {
-        if (auto refused = EnterLayerBottoms(p, o_.layerBottoms)) {
-            refusal = *refused;
-            return false;
-        }
-        return true;
-    }
-
-    void ChooseTipOption(Project& p) override
-    {
-        const auto tailMax = ComputeTailMaxTip(p);
-        if (!tailMax) {
-            refusal = kMsgAnalysisError;
-            p.TipOption = kTipOptionBack;
-            return;
-        }
-        const std::string entry = o_.tipValue ? FilterNumericText(*o_.tipValue) : std::string();
-        const TipChoice choice = CheckTipChoice(o_.tipOption - 1, entry, *tailMax);
-        if (!choice.ok) {
-            refusal = choice.message.text;
-            p.TipOption = kTipOptionBack;
-            return;
-        }
-        p.TipOption = choice.tipOption;
-        if (choice.tipOption == 2)
-            p.TipOption3Value = choice.option3Value;
-    }
-
-    std::string refusal;
-
-private:
-    const Options& o_;
-};
-
-// The design decision takes the summary's steps (AnalysisSteps), so that its
-// pile tip is the step whose capacities are printed.
-DesignDecision Decide(const Project& p, const DesignBasis& basis)
-{
-    std::vector<const Array1<Single>*> ultimates;
-    for (const MethodEntry& m : DefaultMethods())
-        ultimates.push_back(m.Results(p).ultimate);
-    return DecideDesign(basis, ultimates, p.StepDepth, AnalysisSteps(p));
-}
 
 // The design capacities as further columns of the CSV rows: the heading row,
 // then one row per step.
@@ -202,116 +153,18 @@ template <typename Refuse> void WriteTrace(const Options& o, const Project& p, R
         r.out += "The working was written to file: " + *o.traceFile + "\n";
 }
 
-void Run(const Options& o, bool keepProfile, RunResult& r)
+// What the run prints and reports once the case is designed.
+void Report(const Options& o, const CaseOutcome& designed, bool keepProfile, RunResult& r)
 {
     const auto refuse = [&r](const std::string& text) {
         r.err += text + "\n";
         r.status = kExitRefused;
     };
-
-    // The project is large; a worker's stack is not the place for it.
-    const auto owned = std::make_unique<Project>();
-    Project& p = *owned;
-    CreateHistoryLists(p);
-    Pipeline pipeline(p);
-
-    // Open-file screen: title lines, units, "Open Data File".
-    if (const auto refused = ReadDataFile(pipeline, o))
-        return refuse(*refused);
-
-    // "Plot Cone Data": SI readings are converted before the project information.
-    pipeline.ConvertSI();
-    r.read = true;
-    r.readings = p.NumReadings;
-    if (p.NumReadings > 0) {
-        r.firstDepth = p.DepthData[1];
-        r.lastDepth = p.DepthData[p.NumReadings];
-    }
-
-    // Project information, OK. The screen comes pre-filled with what the data
-    // file carries; what the command line gives replaces it.
-    const auto typed = [&o](const char* option, std::string& field, const std::string& text) {
-        if (o.given.count(option) != 0)
-            field = text;
-    };
-    typed("--project-number", p.ProjectNumber, o.projectNumber);
-    typed("--company", p.Company, o.company);
-    typed("--title", p.ProjectTitle, o.title);
-    typed("--station", p.CPTStation, o.station);
-    typed("--offset", p.StationOffset, o.offset);
-    if (o.elevation && o.elevation->empty()) {
-        p.GroundElevation = kNoElevation;
-    } else if (o.elevation) {
-        const auto elevation = ToSingle(*o.elevation);
-        if (!elevation)
-            return refuse(" Data Entry Error .. Please check your data ");
-        p.GroundElevation = *elevation;
-    }
-    typed("--struct-no", p.StructNo, o.structNo);
-    typed("--latitude", p.Latitude, o.latitude);
-    typed("--longitude", p.Longitude, o.longitude);
-    typed("--date", p.ProjectDate, o.date);
-    typed("--cpt-no", p.CPTNo, o.cptNo);
-    p.Comments = o.comments ? *o.comments : p.FileHeader;
-
-    // Millivolt readings: the conversion factors, "Continue".
-    if (p.UnitSystem == kUnitsMillivolts) {
-        if (auto refused =
-                pipeline.ConvertMillivoltReadings(o.tipFactor.value_or(kDefaultTipFactorText),
-                                                  o.sleeveFactor.value_or(kDefaultSleeveFactorText)))
-            return refuse(refused->text);
-    }
-
-    // Cone data plot: cleaning. Soil classification plot: the step table.
-    pipeline.Clean();
-    if (auto refused = pipeline.BuildSteps())
-        return refuse(refused->text);
-
-    // Pile design screen as it loads.
-    pipeline.LoadDesignScreen(static_cast<Integer>(o.shape), o.output.value_or(kDefaultOutputFileName));
-    const Single coneTop = pipeline.ConeTop();
-    const Single coneMax = pipeline.ConeMax();
-
-    // The depth boxes as typed: a text that is no number is erased as it is typed.
-    AnalysisInputs inputs;
-    inputs.sizeText = o.size.value_or(std::string());
-    if (o.top) {
-        inputs.topSelect = true;
-        inputs.topText = FilterNumericText(*o.top);
-        p.PileTopDepth = DepthBoxValue(inputs.topText, coneTop);
-    }
-    if (o.tip) {
-        inputs.tipSelect = true;
-        inputs.tipText = FilterNumericText(*o.tip);
-        p.PileTipDepth = DepthBoxValue(inputs.tipText, coneMax);
-    }
-
-    // "Analysis".
-    const AnalysisCheck check = pipeline.Check(inputs);
-    if (!check.ok)
-        return refuse(check.message.text);
-    std::optional<DesignBasis> designBasis;
-    if (o.designLoad) {
-        const DesignLoadCheck loadCheck = CheckDesignLoad(*o.designLoad, DesignMethodIds());
-        if (!loadCheck.ok)
-            return refuse(loadCheck.message.text);
-        // On the screen an empty box means no load; a --load given empty is a
-        // load that is no number.
-        if (!loadCheck.basis)
-            return refuse(kMsgDesignLoad);
-        designBasis = loadCheck.basis;
-    }
-
-    OptionAnswers answers(o);
-    DesignRunInputs run;
-    run.manualLayers = o.manualLayers;
-    run.topText = inputs.topText;
-    const DesignRunResult result = pipeline.Design(run, answers);
-
+    const Project& p = *designed.project;
+    const DesignRunResult& result = designed.run;
     switch (result.outcome) {
     case DesignOutcome::StoppedAtLayers:
     case DesignOutcome::StoppedAtTipOptions:
-        return refuse(answers.refusal.empty() ? std::string(kMsgAnalysisError) : answers.refusal);
     case DesignOutcome::OutputRefused:
     case DesignOutcome::Failed:
         return refuse(result.message ? result.message->text : std::string(kMsgAnalysisError));
@@ -321,10 +174,7 @@ void Run(const Options& o, bool keepProfile, RunResult& r)
 
     // Whether or not the load is reached, the run is complete: the lines say
     // which methods fail.
-    std::optional<DesignDecision> decision;
-    if (designBasis)
-        decision = Decide(p, *designBasis);
-
+    const std::optional<DesignDecision>& decision = designed.decision;
     if (!result.exported)
         refuse(result.message ? result.message->text
                               : std::string("Could not write to file: ") + p.OutputFileName);
@@ -352,11 +202,174 @@ void Run(const Options& o, bool keepProfile, RunResult& r)
 
 } // namespace
 
+OptionsCase CaseFromOptions(const Options& o, bool digest)
+{
+    OptionsCase out;
+    DesignCase& c = out.designCase;
+    const auto refuse = [&out](std::string text) {
+        out.refusal = std::move(text);
+        return std::move(out);
+    };
+
+    // Open-file screen: title lines, units, "Open Data File". The reading is
+    // done as the screens do it, into a project of its own; the case keeps
+    // what it left.
+    {
+        const auto owned = std::make_unique<Project>();
+        Project& p = *owned;
+        CreateHistoryLists(p);
+        Pipeline pipeline(p);
+        ReadFacts facts;
+        if (const auto refused = ReadDataFile(pipeline, o, &facts))
+            return refuse(*refused);
+        SoundingData& s = c.sounding;
+        s.sourcePath = o.input;
+        if (digest)
+            s.sourceSha256 = FileSha256Hex(o.input).value_or(std::string());
+        s.format = facts.format;
+        s.soundingId = facts.soundingId;
+        s.droppedReadings = facts.droppedReadings;
+        s.unitSystem = p.UnitSystem;
+        s.titleLines = p.NumTitleLines;
+        s.header = p.FileHeader;
+        const auto n = static_cast<std::size_t>(std::max<Long>(p.NumReadings, 0));
+        s.depth.reserve(n);
+        s.tip.reserve(n);
+        s.sleeve.reserve(n);
+        for (int k = 1; k <= p.NumReadings; ++k) {
+            s.depth.push_back(p.DepthData[k]);
+            s.tip.push_back(p.TipData[k]);
+            s.sleeve.push_back(p.SleeveData[k]);
+        }
+
+        // "Plot Cone Data" converts SI readings before the project information;
+        // the run reports the readings in ft.
+        pipeline.ConvertSI();
+        out.read = true;
+        out.readings = p.NumReadings;
+        if (p.NumReadings > 0) {
+            out.firstDepth = p.DepthData[1];
+            out.lastDepth = p.DepthData[p.NumReadings];
+        }
+
+        // Project information, OK. The screen comes pre-filled with what the
+        // data file carries; what the command line gives replaces it.
+        ProjectInformation& i = c.information;
+        const auto typed = [&o](const char* option, const std::string& fromFile, const std::string& text) {
+            return o.given.count(option) != 0 ? text : fromFile;
+        };
+        i.projectNumber = typed("--project-number", p.ProjectNumber, o.projectNumber);
+        i.company = typed("--company", p.Company, o.company);
+        i.title = typed("--title", p.ProjectTitle, o.title);
+        i.station = typed("--station", p.CPTStation, o.station);
+        i.offset = typed("--offset", p.StationOffset, o.offset);
+        i.groundElevation = p.GroundElevation;
+        if (o.elevation && o.elevation->empty()) {
+            i.groundElevation = kNoElevation;
+        } else if (o.elevation) {
+            const auto elevation = ToSingle(*o.elevation);
+            if (!elevation)
+                return refuse(" Data Entry Error .. Please check your data ");
+            i.groundElevation = *elevation;
+        }
+        i.structNo = typed("--struct-no", p.StructNo, o.structNo);
+        i.latitude = typed("--latitude", p.Latitude, o.latitude);
+        i.longitude = typed("--longitude", p.Longitude, o.longitude);
+        i.date = typed("--date", p.ProjectDate, o.date);
+        i.cptNo = typed("--cpt-no", p.CPTNo, o.cptNo);
+        i.comments = o.comments ? *o.comments : p.FileHeader;
+
+        // Millivolt readings: the conversion factors, "Continue".
+        if (p.UnitSystem == kUnitsMillivolts) {
+            const FactorCheck factors =
+                CheckConeFactors(FilterFactorText(o.tipFactor.value_or(kDefaultTipFactorText)),
+                                 FilterFactorText(o.sleeveFactor.value_or(kDefaultSleeveFactorText)));
+            if (!factors.ok)
+                return refuse(factors.message.text);
+            c.millivolts = MillivoltFactors{factors.tipFactor, factors.sleeveFactor};
+        }
+    }
+
+    // Cone data plot: cleaning. Soil classification plot: the step table.
+    out.prepared = Prepare(c);
+    if (!out.prepared.Ok())
+        return refuse(out.prepared.refusal->text);
+
+    // The design screen as it loads, and its boxes as typed: a depth text that
+    // is no number is erased as it is typed.
+    c.pileShape = static_cast<Integer>(o.shape);
+    AnalysisInputs inputs;
+    inputs.sizeText = o.size.value_or(std::string());
+    if (o.top) {
+        inputs.topSelect = true;
+        inputs.topText = FilterNumericText(*o.top);
+        c.analysisTop = ToSingle(inputs.topText);
+    }
+    if (o.tip) {
+        inputs.tipSelect = true;
+        inputs.tipText = FilterNumericText(*o.tip);
+        c.analysisTip = ToSingle(inputs.tipText);
+    }
+
+    // "Analysis": the checks of the boxes, then of the design load.
+    Project& p = PlacePile(c, out.prepared);
+    const AnalysisCheck check = CheckAnalysisInputs(p, inputs, out.prepared.coneTop, out.prepared.coneMax);
+    if (!check.ok)
+        return refuse(check.message.text);
+    c.pileSizeText = p.PileSizeText;
+    c.pileSize = p.PileSize;
+    if (o.designLoad) {
+        const DesignLoadCheck loadCheck = CheckDesignLoad(*o.designLoad, DesignMethodIds());
+        if (!loadCheck.ok)
+            return refuse(loadCheck.message.text);
+        // On the screen an empty box means no load; a --load given empty is a
+        // load that is no number.
+        if (!loadCheck.basis)
+            return refuse(kMsgDesignLoad);
+        c.designLoad = loadCheck.basis;
+    }
+    c.schmertmannBox = 1;
+
+    // The layer screen, as a person would fill it with the bottoms given.
+    if (o.manualLayers) {
+        p.AutoLayers = True;
+        if (auto refused = EnterLayerBottoms(p, o.layerBottoms))
+            return refuse(*refused);
+        for (int k = 1; k <= p.NumLayers; ++k)
+            c.manualLayers.push_back(LayerBounds{p.LayerTop[k], p.LayerBottom[k]});
+    }
+
+    // The tip options, when the tip lies within four diameters of the last step.
+    if (NeedsTipOption(c, out.prepared)) {
+        const auto tailMax = ComputeTailMaxTip(p);
+        if (!tailMax)
+            return refuse(kMsgAnalysisError);
+        const std::string entry = o.tipValue ? FilterNumericText(*o.tipValue) : std::string();
+        const TipChoice choice = CheckTipChoice(o.tipOption - 1, entry, *tailMax);
+        if (!choice.ok)
+            return refuse(choice.message.text);
+        c.tipOption = TipOptionChoice{choice.tipOption, choice.tipOption == 2 ? choice.option3Value : 0.0F};
+    }
+    return out;
+}
+
 RunResult RunDesign(const Options& o, bool keepProfile)
 {
     RunResult r;
     try {
-        Run(o, keepProfile, r);
+        OptionsCase c = CaseFromOptions(o);
+        r.read = c.read;
+        r.readings = c.readings;
+        r.firstDepth = c.firstDepth;
+        r.lastDepth = c.lastDepth;
+        if (c.refusal) {
+            r.err += *c.refusal + "\n";
+            r.status = kExitRefused;
+            return r;
+        }
+        const CaseOutcome designed = Design(
+            c.designCase, DesignWrites{o.output.value_or(kDefaultOutputFileName)}, std::move(c.prepared));
+        Report(o, designed, keepProfile, r);
     } catch (const std::exception&) {
         // What was printed before stays printed; the run ends refused.
         r.err += std::string(kMsgAnalysisError) + "\n";

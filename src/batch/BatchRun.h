@@ -4,6 +4,8 @@
 // Nothing here writes to standard output or error.
 
 #include "batch/BatchOptions.h"
+#include "pipeline/Design.h"
+#include "pipeline/DesignCase.h"
 #include "project/FileReplace.h"
 
 #include <optional>
@@ -53,6 +55,22 @@ struct RunResult {
     float lastDepth = 0;
     std::optional<DesignedCapacities> designed;
 };
+
+// The design case the options describe, checked as the screens check what is
+// typed, in the screens' order: the first refusal ends it. `read` and the
+// reading facts say how far the reading got (a site row shows them for a
+// sounding refused later). The prepared sounding is the one the checks ran on,
+// ready for Design. `digest` names the data file's bytes by their SHA-256.
+struct OptionsCase {
+    std::optional<std::string> refusal;
+    DesignCase designCase;
+    PreparedCase prepared;
+    bool read = false;
+    long readings = 0;
+    float firstDepth = 0; // ft
+    float lastDepth = 0;  // ft
+};
+OptionsCase CaseFromOptions(const Options& o, bool digest = true);
 
 // Runs the design of o.input with the options. `keepProfile` keeps every
 // method's ultimate capacity over the analysis range in the result.

@@ -84,8 +84,7 @@ DesignRunResult RunDesign(Project& p, const DesignRunInputs& in, DesignQuestions
 
         // The file was opened first so that a run that cannot write stops before
         // any computation; the tables are written from the finished results.
-        const Single topCutoff = ToSingle(in.topText).value_or(0.0F);
-        RunMethodsAndAverage(p, methods, topCutoff, in.schmertmannBox);
+        RunMethodsAndAverage(p, methods, in.topCutoff, in.schmertmannBox);
         WriteMethodSections(out, p, methods);
     } catch (const DesignError&) {
         out.Abandon();

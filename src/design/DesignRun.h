@@ -31,7 +31,7 @@ public:
 // What the design screen holds when the run starts.
 struct DesignRunInputs {
     bool manualLayers = false; // OptManLayers selected
-    std::string topText;       // TxtTopElev: its number cuts readings above the pile top; empty: 0
+    Single topCutoff = 0;      // readings above this depth (ft) are left out: TxtTopElev's number, or 0
     int schmertmannBox = 1;    // value of the Schmertmann method box (0, 1 or 2)
 };
 

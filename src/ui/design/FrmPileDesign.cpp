@@ -416,7 +416,7 @@ void FrmPileDesign::StartDesignRun()
 {
     DesignRunInputs in;
     in.manualLayers = optManLayers_->isChecked();
-    in.topText = txtTop_->text().toStdString();
+    in.topCutoff = ToSingle(txtTop_->text().toStdString()).value_or(0.0F);
     in.schmertmannBox = methodValue_[1];
 
     PileDesignQuestions questions(*this);

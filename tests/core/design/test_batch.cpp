@@ -170,7 +170,7 @@ TEST(Batch, WritesTheFileTheScreensWrite)
         pr.AutoLayers = False;
         return true;
     };
-    DesignRunInputs run{true, "2", 1};
+    DesignRunInputs run{true, 2, 1};
     ASSERT_EQ(RunDesign(p, run, q).outcome, DesignOutcome::Completed);
 
     const std::string batchFile = ReadWholeFile((dir.dir() / "design.dat").string());

@@ -4,6 +4,7 @@
 // single byte fails here. To record anew after a deliberate change of output,
 // run this test with QUARVEX_UPDATE_GOLDEN=1 and commit the digests file.
 #include "DesignFixtures.h"
+#include "GoldenSetUps.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -47,64 +48,13 @@ std::string Quote(const std::string& s)
     return q + "'";
 }
 
-struct Sounding {
-    std::string path;
-    const char* titleLines;
-    const char* units;
-    const char* midDepthFt; // a layer boundary inside the sounding
-};
-
-std::vector<Sounding> Soundings()
-{
-    const std::string field = QUARVEX_FIELD_DIR;
-    const std::string design = std::string(QUARVEX_TEST_DATA_DIR) + "/design/";
-    return {
-        {field + "/01_nl_voorne-putten_CPTU17-8_m-MPa_spaces.txt", "10", "m-MPa", "30"},
-        {field + "/01b_nl_voorne-putten_CPTU17-8_m-MPa_comma.txt", "3", "m-MPa", "30"},
-        {field + "/02_nl_bro_CPT000000063044_m-MPa_comma.txt", "10", "m-MPa", "55"},
-        {field + "/03_nl_bro_CPT000000217393_m-MPa_tab.txt", "10", "m-MPa", "40"},
-        {field + "/04_nl_bro_CPT000000179095_short_m-MPa_spaces.txt", "5", "m-MPa", "12"},
-        {field + "/05_nl_amsterdam_A01-1_5mm_truncated_m-MPa_spaces.txt", "8", "m-MPa", "30"},
-        {field + "/06_nl-offshore_borssele_CPT_WFS1_1_m-MPa_spaces.txt", "10", "m-MPa", "45"},
-        {field + "/07_nl-offshore_borssele_BH-WFS1-2A_downhole_m-MPa_comma.txt", "10", "m-MPa", "120"},
-        {field + "/08_no_tiller-flotten_TILC57_m-MPa_tab.txt", "9", "m-MPa", "40"},
-        {field + "/08b_no_tiller-flotten_TILC57_m-MPa_spaces.txt", "6", "m-MPa", "40"},
-        {field + "/09_no_oysand_OYSC33_m-MPa_spaces.txt", "9", "m-MPa", "45"},
-        {field + "/10_no_halsen_HALS01_10mm_m-MPa_comma.txt", "9", "m-MPa", "35"},
-        {field + "/11_us_alameda_ALC017_ft-tsf_spaces.txt", "9", "ft-tsf", "80"},
-        {field + "/11b_us_alameda_ALC017_ft-tsf_comma.txt", "3", "ft-tsf", "80"},
-        {field + "/12_us_alameda_ALC008_ft-tsf_tab.txt", "12", "ft-tsf", "50"},
-        {design + "sounding_ft_tsf.txt", "2", "ft-tsf", "30"},
-        {design + "sounding_m_mv.txt", "2", "m-mV", "10"},
-    };
-}
-
-struct SetUp {
-    const char* name;
-    std::vector<std::string> args;
-};
-
-std::vector<SetUp> SetUps(const Sounding& s)
-{
-    return {
-        {"square14-auto", {"--size", "14"}},
-        {"round24-manual-tip2",
-         {"--shape", "round", "--size", "24", "--layers", std::string("manual:") + s.midDepthFt,
-          "--tip-option", "2", "--elevation", "12.5", "--project-number", "G-1"}},
-        {"square18-manual-tip3",
-         {"--size", "18", "--layers", "manual", "--tip-option", "3", "--tip-value", "20"}},
-        {"round12-auto-tip3",
-         {"--shape", "round", "--size", "12.75", "--tip-option", "3", "--tip-value", "0"}},
-    };
-}
-
 // One line per run: sounding, set-up, and the digests of what it produced.
 std::string RunAll()
 {
     TempFile dir("", "unused");
     std::string lines;
-    for (const Sounding& s : Soundings()) {
-        for (const SetUp& u : SetUps(s)) {
+    for (const GoldenSounding& s : Soundings()) {
+        for (const GoldenSetUp& u : SetUps(s)) {
             std::vector<std::string> args = {s.path,     "--title-lines", s.titleLines, "--units", s.units,
                                              "--output", "g.dat",         "--csv",      "g.csv"};
             args.insert(args.end(), u.args.begin(), u.args.end());

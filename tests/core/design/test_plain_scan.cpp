@@ -173,7 +173,7 @@ TEST(PlainScan, MethodsGiveTheSameSinglesAsAScanOverAllSteps)
         ScriptedQuestions q;
         q.tip = [](Project& pr) { pr.TipOption = 0; };
         DesignRunInputs in;
-        in.topText = pile.typedTop ? "7.5" : "";
+        in.topCutoff = pile.typedTop ? 7.5F : 0.0F;
         ASSERT_EQ(RunDesign(p, in, q).outcome, DesignOutcome::Completed) << pile.inches;
 
         const Single topCutoff = pile.typedTop ? 7.5F : 0.0F;

@@ -57,7 +57,7 @@ DesignOutcome DesignSample11(Project& p, const std::string& outputFile)
     p.PileTipDepth = 60;
     p.OutputFileName = outputFile;
     DesignRunInputs in;
-    in.topText = "10";
+    in.topCutoff = 10;
     return RunDesign(p, in, questions).outcome;
 }
 

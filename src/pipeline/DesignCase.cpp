@@ -1,0 +1,474 @@
+#include "pipeline/DesignCase.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quarvex {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool IsUtf8(const std::string& s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int more = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(more) >= s.size())
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((d & 0xC0u) != 0x80u)
+                return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF.
+        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
+// Texts that are not UTF-8 (a data file's 8-bit title lines) go as their bytes.
+Json TextJson(const std::string& s)
+{
+    if (IsUtf8(s))
+        return s;
+    Json bytes = Json::array();
+    for (const char c : s)
+        bytes.push_back(static_cast<unsigned char>(c));
+    return Json{{"bytes", std::move(bytes)}};
+}
+
+// A Single as the double of its shortest decimal form, which JSON then writes
+// as that same short decimal ("0.1", not 0.10000000149011612).
+Json SingleJson(Single v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+
+Json SinglesJson(const std::vector<Single>& values)
+{
+    Json a = Json::array();
+    for (const Single v : values)
+        a.push_back(SingleJson(v));
+    return a;
+}
+
+Json OptionalSingleJson(const std::optional<Single>& v)
+{
+    return v ? SingleJson(*v) : Json(nullptr);
+}
+
+const char* UnitsName(Integer units)
+{
+    switch (units) {
+    case kUnitsMillivolts:
+        return "millivolts";
+    case kUnitsSI:
+        return "si";
+    default:
+        return "english";
+    }
+}
+
+// Reads the text form member by member, remembering where it is so that a
+// refusal names the member (as a JSON pointer).
+class CaseReader {
+public:
+    std::string error;
+
+    bool Ok() const { return error.empty(); }
+
+    const Json* Member(const Json& object, const std::string& where, const char* name)
+    {
+        if (!Ok())
+            return nullptr;
+        if (!object.is_object()) {
+            Fail(where, "expected an object");
+            return nullptr;
+        }
+        const auto it = object.find(name);
+        if (it == object.end()) {
+            Fail(where + "/" + name, "is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    std::string Text(const Json& object, const std::string& where, const char* name)
+    {
+        const Json* v = Member(object, where, name);
+        if (v == nullptr)
+            return {};
+        if (v->is_string())
+            return v->get<std::string>();
+        if (v->is_object() && v->size() == 1 && v->contains("bytes") && v->at("bytes").is_array()) {
+            std::string s;
+            for (const Json& b : v->at("bytes")) {
+                if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) {
+                    Fail(where + "/" + name + "/bytes", "expected byte values 0 to 255");
+                    return {};
+                }
+                s.push_back(static_cast<char>(b.get<std::uint64_t>()));
+            }
+            return s;
+        }
+        Fail(where + "/" + name, "expected a text");
+        return {};
+    }
+
+    std::optional<Single> SingleOf(const Json& v, const std::string& where)
+    {
+        if (!Ok())
+            return std::nullopt;
+        if (!v.is_number()) {
+            Fail(where, "expected a number");
+            return std::nullopt;
+        }
+        const double d = v.get<double>();
+        // Beyond the largest Single by half a step (2^128 - 2^103) a number rounds
+        // to infinity; the largest Single's own shortest form lies just above it.
+        constexpr double kOverflow = 3.4028235677973366e38;
+        if (!std::isfinite(d) || std::fabs(d) >= kOverflow) {
+            Fail(where, "is beyond the numbers the program holds");
+            return std::nullopt;
+        }
+        // The Single whose shortest form is this number, when one is: the nearest
+        // Single to the double, or a neighbour where the double lies between two.
+        const Single f =
+            std::fabs(d) > std::numeric_limits<Single>::max()
+                ? std::copysign(std::numeric_limits<Single>::max(), static_cast<Single>(d > 0 ? 1 : -1))
+                : static_cast<Single>(d);
+        for (const Single candidate : {f, std::nextafter(f, -std::numeric_limits<Single>::infinity()),
+                                       std::nextafter(f, std::numeric_limits<Single>::infinity())}) {
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, candidate);
+            double back = 0;
+            std::from_chars(buf, r.ptr, back);
+            if (back == d)
+                return candidate;
+        }
+        return f;
+    }
+
+    std::optional<Single> SingleMember(const Json& object, const std::string& where, const char* name)
+    {
+        const Json* v = Member(object, where, name);
+        return v != nullptr ? SingleOf(*v, where + "/" + name) : std::nullopt;
+    }
+
+    std::optional<Single> OptionalSingle(const Json& object, const std::string& where, const char* name)
+    {
+        const Json* v = Member(object, where, name);
+        if (v == nullptr || v->is_null())
+            return std::nullopt;
+        return SingleOf(*v, where + "/" + name);
+    }
+
+    std::optional<long long> Whole(const Json& object, const std::string& where, const char* name,
+                                   long long low, long long high)
+    {
+        const Json* v = Member(object, where, name);
+        if (v == nullptr)
+            return std::nullopt;
+        if (!v->is_number_integer() || v->get<long long>() < low || v->get<long long>() > high) {
+            Fail(where + "/" + name,
+                 "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+            return std::nullopt;
+        }
+        return v->get<long long>();
+    }
+
+    std::vector<Single> Singles(const Json& object, const std::string& where, const char* name)
+    {
+        std::vector<Single> out;
+        const Json* v = Member(object, where, name);
+        if (v == nullptr)
+            return out;
+        if (!v->is_array()) {
+            Fail(where + "/" + name, "expected a list of numbers");
+            return out;
+        }
+        out.reserve(v->size());
+        std::size_t k = 0;
+        for (const Json& e : *v) {
+            const auto s = SingleOf(e, where + "/" + name + "/" + std::to_string(k++));
+            if (!s)
+                return {};
+            out.push_back(*s);
+        }
+        return out;
+    }
+
+    void Fail(const std::string& where, const std::string& what)
+    {
+        if (Ok())
+            error = (where.empty() ? std::string("/") : where) + ": " + what;
+    }
+};
+
+} // namespace
+
+std::string CaseToText(const DesignCase& c)
+{
+    const SoundingData& s = c.sounding;
+    Json sounding;
+    sounding["sourcePath"] = TextJson(s.sourcePath);
+    sounding["sourceSha256"] = s.sourceSha256;
+    sounding["format"] = TextJson(s.format);
+    sounding["soundingId"] = TextJson(s.soundingId);
+    sounding["units"] = UnitsName(s.unitSystem);
+    sounding["titleLines"] = s.titleLines;
+    sounding["header"] = TextJson(s.header);
+    sounding["droppedReadings"] = s.droppedReadings;
+    sounding["depth"] = SinglesJson(s.depth);
+    sounding["tip"] = SinglesJson(s.tip);
+    sounding["sleeve"] = SinglesJson(s.sleeve);
+
+    const ProjectInformation& i = c.information;
+    Json info;
+    info["projectNumber"] = TextJson(i.projectNumber);
+    info["company"] = TextJson(i.company);
+    info["title"] = TextJson(i.title);
+    info["station"] = TextJson(i.station);
+    info["offset"] = TextJson(i.offset);
+    info["groundElevation"] =
+        i.groundElevation == kNoElevation ? Json(nullptr) : SingleJson(i.groundElevation);
+    info["structNo"] = TextJson(i.structNo);
+    info["latitude"] = TextJson(i.latitude);
+    info["longitude"] = TextJson(i.longitude);
+    info["date"] = TextJson(i.date);
+    info["cptNo"] = TextJson(i.cptNo);
+    info["comments"] = TextJson(i.comments);
+
+    Json j;
+    j["sounding"] = std::move(sounding);
+    j["information"] = std::move(info);
+    j["millivolts"] = c.millivolts ? Json{{"tip", SingleJson(c.millivolts->tip)},
+                                          {"sleeve", SingleJson(c.millivolts->sleeve)}}
+                                   : Json(nullptr);
+    j["pile"] = Json{{"shape", c.pileShape == 1 ? "round" : "square"},
+                     {"sizeText", TextJson(c.pileSizeText)},
+                     {"size", SingleJson(c.pileSize)}};
+    j["analysis"] =
+        Json{{"top", OptionalSingleJson(c.analysisTop)}, {"tip", OptionalSingleJson(c.analysisTip)}};
+    Json layers = Json::array();
+    for (const LayerBounds& l : c.manualLayers)
+        layers.push_back(Json{{"top", SingleJson(l.top)}, {"bottom", SingleJson(l.bottom)}});
+    j["manualLayers"] = std::move(layers);
+    j["tipOption"] = c.tipOption
+                         ? Json{{"option", c.tipOption->option}, {"value", SingleJson(c.tipOption->value)}}
+                         : Json(nullptr);
+    j["schmertmannBox"] = c.schmertmannBox;
+    if (c.designLoad) {
+        const DesignBasis& b = *c.designLoad;
+        Json factors = Json::array();
+        for (const MethodFactor& m : b.methods)
+            factors.push_back(
+                Json{{"key", TextJson(m.key)}, {"name", TextJson(m.name)}, {"factor", SingleJson(m.factor)}});
+        j["designLoad"] = Json{{"load", SingleJson(b.load)},
+                               {"basis", b.basis == Basis::Factored ? "lrfd" : "asd"},
+                               {"loadFactor", SingleJson(b.loadFactor)},
+                               {"factors", std::move(factors)}};
+    } else {
+        j["designLoad"] = nullptr;
+    }
+    return j.dump(2) + "\n";
+}
+
+CaseTextRead CaseFromText(const std::string& text)
+{
+    CaseTextRead out;
+    Json j;
+    try {
+        // Nesting is bounded by the parser's own recursion; a document deeper
+        // than any case could be is refused before it is walked.
+        std::size_t depth = 0;
+        std::size_t deepest = 0;
+        bool inText = false;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const char ch = text[k];
+            if (inText) {
+                if (ch == '\\')
+                    ++k;
+                else if (ch == '"')
+                    inText = false;
+            } else if (ch == '"') {
+                inText = true;
+            } else if (ch == '[' || ch == '{') {
+                deepest = std::max(deepest, ++depth);
+            } else if ((ch == ']' || ch == '}') && depth > 0) {
+                --depth;
+            }
+        }
+        if (deepest > 16) {
+            out.error = "/: nested deeper than a design case is";
+            return out;
+        }
+        j = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        out.error = std::string("not a JSON text: ") + e.what();
+        return out;
+    }
+
+    CaseReader r;
+    DesignCase c;
+    const Json* s = r.Member(j, "", "sounding");
+    if (s != nullptr) {
+        SoundingData& d = c.sounding;
+        d.sourcePath = r.Text(*s, "/sounding", "sourcePath");
+        d.sourceSha256 = r.Text(*s, "/sounding", "sourceSha256");
+        d.format = r.Text(*s, "/sounding", "format");
+        d.soundingId = r.Text(*s, "/sounding", "soundingId");
+        const std::string units = r.Text(*s, "/sounding", "units");
+        if (r.Ok()) {
+            if (units == "english")
+                d.unitSystem = kUnitsEnglish;
+            else if (units == "si")
+                d.unitSystem = kUnitsSI;
+            else if (units == "millivolts")
+                d.unitSystem = kUnitsMillivolts;
+            else
+                r.Fail("/sounding/units", "expected english, si or millivolts");
+        }
+        if (const auto n = r.Whole(*s, "/sounding", "titleLines", 0, std::numeric_limits<Integer>::max()))
+            d.titleLines = static_cast<Integer>(*n);
+        d.header = r.Text(*s, "/sounding", "header");
+        if (const auto n =
+                r.Whole(*s, "/sounding", "droppedReadings", 0, std::numeric_limits<std::int32_t>::max()))
+            d.droppedReadings = static_cast<std::int32_t>(*n);
+        d.depth = r.Singles(*s, "/sounding", "depth");
+        d.tip = r.Singles(*s, "/sounding", "tip");
+        d.sleeve = r.Singles(*s, "/sounding", "sleeve");
+        if (r.Ok() && (d.tip.size() != d.depth.size() || d.sleeve.size() != d.depth.size()))
+            r.Fail("/sounding", "depth, tip and sleeve hold different numbers of readings");
+    }
+
+    if (const Json* i = r.Member(j, "", "information")) {
+        ProjectInformation& p = c.information;
+        const std::string w = "/information";
+        p.projectNumber = r.Text(*i, w, "projectNumber");
+        p.company = r.Text(*i, w, "company");
+        p.title = r.Text(*i, w, "title");
+        p.station = r.Text(*i, w, "station");
+        p.offset = r.Text(*i, w, "offset");
+        p.groundElevation = r.OptionalSingle(*i, w, "groundElevation").value_or(kNoElevation);
+        p.structNo = r.Text(*i, w, "structNo");
+        p.latitude = r.Text(*i, w, "latitude");
+        p.longitude = r.Text(*i, w, "longitude");
+        p.date = r.Text(*i, w, "date");
+        p.cptNo = r.Text(*i, w, "cptNo");
+        p.comments = r.Text(*i, w, "comments");
+    }
+
+    if (const Json* m = r.Member(j, "", "millivolts"); m != nullptr && !m->is_null()) {
+        MillivoltFactors f;
+        f.tip = r.SingleMember(*m, "/millivolts", "tip").value_or(0);
+        f.sleeve = r.SingleMember(*m, "/millivolts", "sleeve").value_or(0);
+        c.millivolts = f;
+    }
+
+    if (const Json* p = r.Member(j, "", "pile")) {
+        const std::string shape = r.Text(*p, "/pile", "shape");
+        if (r.Ok() && shape != "square" && shape != "round")
+            r.Fail("/pile/shape", "expected square or round");
+        c.pileShape = shape == "round" ? 1 : 0;
+        c.pileSizeText = r.Text(*p, "/pile", "sizeText");
+        c.pileSize = r.SingleMember(*p, "/pile", "size").value_or(0);
+        if (r.Ok() && !(c.pileSize > 0))
+            r.Fail("/pile/size", "expected a positive number");
+    }
+
+    if (const Json* a = r.Member(j, "", "analysis")) {
+        c.analysisTop = r.OptionalSingle(*a, "/analysis", "top");
+        c.analysisTip = r.OptionalSingle(*a, "/analysis", "tip");
+    }
+
+    if (const Json* layers = r.Member(j, "", "manualLayers")) {
+        if (!layers->is_array() || layers->size() > static_cast<std::size_t>(kMaxLayers)) {
+            r.Fail("/manualLayers", "expected a list of at most " + std::to_string(kMaxLayers) + " layers");
+        } else {
+            std::size_t k = 0;
+            for (const Json& l : *layers) {
+                const std::string w = "/manualLayers/" + std::to_string(k++);
+                LayerBounds b;
+                b.top = r.SingleMember(l, w, "top").value_or(0);
+                b.bottom = r.SingleMember(l, w, "bottom").value_or(0);
+                c.manualLayers.push_back(b);
+            }
+        }
+    }
+
+    if (const Json* t = r.Member(j, "", "tipOption"); t != nullptr && !t->is_null()) {
+        TipOptionChoice choice;
+        choice.option = static_cast<Integer>(r.Whole(*t, "/tipOption", "option", 0, 2).value_or(0));
+        choice.value = r.SingleMember(*t, "/tipOption", "value").value_or(0);
+        c.tipOption = choice;
+    }
+
+    if (const auto box = r.Whole(j, "", "schmertmannBox", 0, 2))
+        c.schmertmannBox = static_cast<int>(*box);
+
+    if (const Json* d = r.Member(j, "", "designLoad"); d != nullptr && !d->is_null()) {
+        DesignBasis b;
+        b.load = r.SingleMember(*d, "/designLoad", "load").value_or(0);
+        const std::string basis = r.Text(*d, "/designLoad", "basis");
+        if (r.Ok() && basis != "asd" && basis != "lrfd")
+            r.Fail("/designLoad/basis", "expected asd or lrfd");
+        b.basis = basis == "lrfd" ? Basis::Factored : Basis::Allowable;
+        b.loadFactor = r.SingleMember(*d, "/designLoad", "loadFactor").value_or(1);
+        if (const Json* factors = r.Member(*d, "/designLoad", "factors")) {
+            if (!factors->is_array()) {
+                r.Fail("/designLoad/factors", "expected a list");
+            } else {
+                std::size_t k = 0;
+                for (const Json& f : *factors) {
+                    const std::string w = "/designLoad/factors/" + std::to_string(k++);
+                    MethodFactor m;
+                    m.key = r.Text(f, w, "key");
+                    m.name = r.Text(f, w, "name");
+                    m.factor = r.SingleMember(f, w, "factor").value_or(0);
+                    b.methods.push_back(std::move(m));
+                }
+            }
+        }
+        c.designLoad = std::move(b);
+    }
+
+    if (!r.Ok()) {
+        out.error = r.error;
+        return out;
+    }
+    out.designCase = std::move(c);
+    return out;
+}
+
+} // namespace quarvex
