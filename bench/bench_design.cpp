@@ -6,6 +6,8 @@
 #include "design/DesignRun.h"
 #include "input/Cleaning.h"
 #include "input/Reader.h"
+#include "pipeline/CaseRead.h"
+#include "pipeline/Design.h"
 #include "pipeline/Pipeline.h"
 #include "pipeline/SoundingRead.h"
 #include "project/Memory.h"
@@ -75,32 +77,42 @@ public:
     void ChooseTipOption(Project& p) override { p.TipOption = 0; }
 };
 
-bool WholePipeline(Project& p)
+// The whole road of one sounding, as the batch command takes it: the file read
+// into a design case (a 14-inch square pile, the default range, the first tip
+// option) and the case designed, writing `output`.
+CaseOutcome DesignFile(const std::string& path, Integer titleLines, Integer units, const std::string& output,
+                       const char* sizeInches = "14")
 {
-    Pipeline pipeline(p);
-    pipeline.Read(SoundingPath(), 10, kUnitsEnglish);
-    if (p.ReadError != False)
-        return false;
-    p.Comments = p.FileHeader;
-    pipeline.Clean();
-    if (pipeline.BuildSteps())
-        return false;
-    pipeline.LoadDesignScreen(0, OutputPath());
-    AnalysisInputs in;
-    in.sizeText = "14";
-    if (!pipeline.Check(in).ok)
-        return false;
-    DefaultAnswers answers;
-    return pipeline.Design(DesignRunInputs{}, answers).exported;
+    SoundingChoice choice;
+    choice.titleLines = titleLines;
+    choice.unitSystem = units;
+    CaseSounding read = ReadCaseSounding(path, choice);
+    if (read.refusal)
+        return {};
+    DesignCase c;
+    c.sounding = std::move(read.sounding);
+    c.information = std::move(read.information);
+    c.pileSizeText = sizeInches;
+    c.pileSize = static_cast<Single>(std::atoi(sizeInches)) / 12;
+    c.tipOption = TipOptionChoice{0, 0};
+    return Design(c, DesignWrites{output});
+}
+
+bool WholePipeline(std::shared_ptr<Project>& p)
+{
+    const CaseOutcome outcome = DesignFile(SoundingPath(), 10, kUnitsEnglish, OutputPath());
+    p = outcome.project;
+    return outcome.run.exported;
 }
 
 void BM_DesignRun(benchmark::State& state)
 {
-    Project p;
-    if (!WholePipeline(p)) {
+    std::shared_ptr<Project> owned;
+    if (!WholePipeline(owned)) {
         state.SkipWithError("pipeline failed");
         return;
     }
+    Project& p = *owned;
     DefaultAnswers answers;
     for (auto _ : state) {
         const DesignRunResult r = RunDesign(p, DesignRunInputs{}, answers);
@@ -114,11 +126,12 @@ BENCHMARK(BM_DesignRun)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAg
 // file system's share.
 void BM_DesignRunNoDisk(benchmark::State& state)
 {
-    Project p;
-    if (!WholePipeline(p)) {
+    std::shared_ptr<Project> owned;
+    if (!WholePipeline(owned)) {
         state.SkipWithError("pipeline failed");
         return;
     }
+    Project& p = *owned;
     p.OutputFileName = "/dev/null";
     DefaultAnswers answers;
     for (auto _ : state) {
@@ -151,12 +164,12 @@ void WholeRun4000(benchmark::State& state, bool replacing)
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     for (auto _ : state) {
-        Project p;
+        std::shared_ptr<Project> p;
         if (!WholePipeline(p)) {
             state.SkipWithError("pipeline failed");
             return;
         }
-        benchmark::DoNotOptimize(p.AvgUltimate.data());
+        benchmark::DoNotOptimize(p->AvgUltimate.data());
         if (!replacing) {
             state.PauseTiming();
             std::error_code ec;
@@ -219,21 +232,12 @@ void BM_DeepestSoundingWidestPile(benchmark::State& state)
 {
     const auto file = std::filesystem::temp_directory_path() / "quarvex-bench-deep-sounding.txt";
     std::ofstream(file, std::ios::binary) << "6900, 100, 1\r\n";
-    Project p;
-    Pipeline pipeline(p);
-    pipeline.Read(file.string(), 0, kUnitsEnglish);
-    pipeline.Clean();
-    if (p.ReadError != False || pipeline.BuildSteps()) {
-        state.SkipWithError("the deep sounding was not read");
+    const CaseOutcome designed = DesignFile(file.string(), 0, kUnitsEnglish, "/dev/null", "120");
+    if (!designed.Completed()) {
+        state.SkipWithError("the deep sounding with the widest pile was not designed");
         return;
     }
-    pipeline.LoadDesignScreen(0, "/dev/null");
-    AnalysisInputs in;
-    in.sizeText = "120";
-    if (!pipeline.Check(in).ok) {
-        state.SkipWithError("the widest pile was refused");
-        return;
-    }
+    Project& p = *designed.project;
     DefaultAnswers answers;
     for (auto _ : state) {
         const DesignRunResult r = RunDesign(p, DesignRunInputs{}, answers);
@@ -306,39 +310,22 @@ std::string LongGefPath()
     return path;
 }
 
-// After the read, what the batch command does next: project information, cleaning,
-// step table, the design screen's defaults, the checks and the run with its file.
-bool DesignReadSounding(Pipeline& pipeline)
+void WholePipelineLong(benchmark::State& state, const std::string& path)
 {
-    Project& p = pipeline.project();
-    pipeline.ConvertSI();
-    pipeline.AcceptProjectInformation();
-    p.Comments = p.FileHeader;
-    pipeline.Clean();
-    if (pipeline.BuildSteps())
-        return false;
-    pipeline.LoadDesignScreen(0, OutputPath());
-    AnalysisInputs in;
-    in.sizeText = "14";
-    if (!pipeline.Check(in).ok)
-        return false;
-    DefaultAnswers answers;
-    return pipeline.Design(DesignRunInputs{}, answers).exported;
+    for (auto _ : state) {
+        const CaseOutcome designed = DesignFile(path, 10, kUnitsEnglish, OutputPath());
+        if (!designed.run.exported || designed.project->NumReadings != kLongReadings) {
+            state.SkipWithError("pipeline failed");
+            return;
+        }
+        benchmark::DoNotOptimize(designed.project->AvgUltimate.data());
+        state.counters["steps"] = designed.project->NumSteps;
+    }
 }
 
 void BM_WholePipelineLongPlain(benchmark::State& state)
 {
-    for (auto _ : state) {
-        Project p;
-        Pipeline pipeline(p);
-        pipeline.Read(LongPlainPath(), 10, kUnitsEnglish);
-        if (p.ReadError != False || p.NumReadings != kLongReadings || !DesignReadSounding(pipeline)) {
-            state.SkipWithError("pipeline failed");
-            return;
-        }
-        benchmark::DoNotOptimize(p.AvgUltimate.data());
-        state.counters["steps"] = p.NumSteps;
-    }
+    WholePipelineLong(state, LongPlainPath());
 }
 BENCHMARK(BM_WholePipelineLongPlain)
     ->Unit(benchmark::kMillisecond)
@@ -347,24 +334,7 @@ BENCHMARK(BM_WholePipelineLongPlain)
 
 void BM_WholePipelineLongGef(benchmark::State& state)
 {
-    for (auto _ : state) {
-        Project p;
-        Pipeline pipeline(p);
-        const SoundingFile file = ReadSounding(LongGefPath());
-        if (file.Plain() || !file.Outcome.Ok() || file.Outcome.Soundings.size() != 1) {
-            state.SkipWithError("the GEF sounding was not read");
-            return;
-        }
-        pipeline.OpenFileDefaults();
-        pipeline.ChooseFile(LongGefPath());
-        pipeline.UseSounding(file.Outcome.Soundings.front());
-        if (p.NumReadings != kLongReadings || !DesignReadSounding(pipeline)) {
-            state.SkipWithError("pipeline failed");
-            return;
-        }
-        benchmark::DoNotOptimize(p.AvgUltimate.data());
-        state.counters["steps"] = p.NumSteps;
-    }
+    WholePipelineLong(state, LongGefPath());
 }
 BENCHMARK(BM_WholePipelineLongGef)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

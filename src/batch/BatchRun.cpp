@@ -1,6 +1,5 @@
 #include "batch/BatchRun.h"
 
-#include "batch/BatchRead.h"
 #include "classification/Classification.h"
 #include "design/DesignBasis.h"
 #include "design/DesignReport.h"
@@ -10,6 +9,7 @@
 #include "design/Working.h"
 #include "input/Cleaning.h"
 #include "input/Reader.h"
+#include "pipeline/CaseRead.h"
 #include "pipeline/Design.h"
 #include "pipeline/Pipeline.h"
 #include "project/NumberText.h"
@@ -211,83 +211,59 @@ OptionsCase CaseFromOptions(const Options& o, bool digest)
         return std::move(out);
     };
 
-    // Open-file screen: title lines, units, "Open Data File". The reading is
-    // done as the screens do it, into a project of its own; the case keeps
-    // what it left.
-    {
-        const auto owned = std::make_unique<Project>();
-        Project& p = *owned;
-        CreateHistoryLists(p);
-        Pipeline pipeline(p);
-        ReadFacts facts;
-        if (const auto refused = ReadDataFile(pipeline, o, &facts))
-            return refuse(*refused);
-        SoundingData& s = c.sounding;
-        s.sourcePath = o.input;
-        if (digest)
-            s.sourceSha256 = FileSha256Hex(o.input).value_or(std::string());
-        s.format = facts.format;
-        s.soundingId = facts.soundingId;
-        s.droppedReadings = facts.droppedReadings;
-        s.unitSystem = p.UnitSystem;
-        s.titleLines = p.NumTitleLines;
-        s.header = p.FileHeader;
-        const auto n = static_cast<std::size_t>(std::max<Long>(p.NumReadings, 0));
-        s.depth.reserve(n);
-        s.tip.reserve(n);
-        s.sleeve.reserve(n);
-        for (int k = 1; k <= p.NumReadings; ++k) {
-            s.depth.push_back(p.DepthData[k]);
-            s.tip.push_back(p.TipData[k]);
-            s.sleeve.push_back(p.SleeveData[k]);
-        }
+    // Open-file screen: title lines, units, "Open Data File".
+    SoundingChoice choice;
+    choice.format = o.format;
+    choice.soundingId = o.sounding;
+    choice.titleLines = static_cast<Integer>(o.titleLines);
+    choice.unitSystem = static_cast<Integer>(o.units);
+    choice.digest = digest;
+    CaseSounding read = ReadCaseSounding(o.input, choice);
+    if (read.refusal)
+        return refuse(*read.refusal);
+    c.sounding = std::move(read.sounding);
+    out.read = true;
+    out.readings = read.readings;
+    out.firstDepth = read.firstDepthFt;
+    out.lastDepth = read.lastDepthFt;
 
-        // "Plot Cone Data" converts SI readings before the project information;
-        // the run reports the readings in ft.
-        pipeline.ConvertSI();
-        out.read = true;
-        out.readings = p.NumReadings;
-        if (p.NumReadings > 0) {
-            out.firstDepth = p.DepthData[1];
-            out.lastDepth = p.DepthData[p.NumReadings];
-        }
+    // Project information, OK. The screen comes pre-filled with what the data
+    // file carries; what the command line gives replaces it.
+    ProjectInformation& i = c.information;
+    i = std::move(read.information);
+    const auto typed = [&o](const char* option, std::string& field, const std::string& text) {
+        if (o.given.count(option) != 0)
+            field = text;
+    };
+    typed("--project-number", i.projectNumber, o.projectNumber);
+    typed("--company", i.company, o.company);
+    typed("--title", i.title, o.title);
+    typed("--station", i.station, o.station);
+    typed("--offset", i.offset, o.offset);
+    if (o.elevation && o.elevation->empty()) {
+        i.groundElevation = kNoElevation;
+    } else if (o.elevation) {
+        const auto elevation = ToSingle(*o.elevation);
+        if (!elevation)
+            return refuse(" Data Entry Error .. Please check your data ");
+        i.groundElevation = *elevation;
+    }
+    typed("--struct-no", i.structNo, o.structNo);
+    typed("--latitude", i.latitude, o.latitude);
+    typed("--longitude", i.longitude, o.longitude);
+    typed("--date", i.date, o.date);
+    typed("--cpt-no", i.cptNo, o.cptNo);
+    if (o.comments)
+        i.comments = *o.comments;
 
-        // Project information, OK. The screen comes pre-filled with what the
-        // data file carries; what the command line gives replaces it.
-        ProjectInformation& i = c.information;
-        const auto typed = [&o](const char* option, const std::string& fromFile, const std::string& text) {
-            return o.given.count(option) != 0 ? text : fromFile;
-        };
-        i.projectNumber = typed("--project-number", p.ProjectNumber, o.projectNumber);
-        i.company = typed("--company", p.Company, o.company);
-        i.title = typed("--title", p.ProjectTitle, o.title);
-        i.station = typed("--station", p.CPTStation, o.station);
-        i.offset = typed("--offset", p.StationOffset, o.offset);
-        i.groundElevation = p.GroundElevation;
-        if (o.elevation && o.elevation->empty()) {
-            i.groundElevation = kNoElevation;
-        } else if (o.elevation) {
-            const auto elevation = ToSingle(*o.elevation);
-            if (!elevation)
-                return refuse(" Data Entry Error .. Please check your data ");
-            i.groundElevation = *elevation;
-        }
-        i.structNo = typed("--struct-no", p.StructNo, o.structNo);
-        i.latitude = typed("--latitude", p.Latitude, o.latitude);
-        i.longitude = typed("--longitude", p.Longitude, o.longitude);
-        i.date = typed("--date", p.ProjectDate, o.date);
-        i.cptNo = typed("--cpt-no", p.CPTNo, o.cptNo);
-        i.comments = o.comments ? *o.comments : p.FileHeader;
-
-        // Millivolt readings: the conversion factors, "Continue".
-        if (p.UnitSystem == kUnitsMillivolts) {
-            const FactorCheck factors =
-                CheckConeFactors(FilterFactorText(o.tipFactor.value_or(kDefaultTipFactorText)),
-                                 FilterFactorText(o.sleeveFactor.value_or(kDefaultSleeveFactorText)));
-            if (!factors.ok)
-                return refuse(factors.message.text);
-            c.millivolts = MillivoltFactors{factors.tipFactor, factors.sleeveFactor};
-        }
+    // Millivolt readings: the conversion factors, "Continue".
+    if (c.sounding.unitSystem == kUnitsMillivolts) {
+        const FactorCheck factors =
+            CheckConeFactors(FilterFactorText(o.tipFactor.value_or(kDefaultTipFactorText)),
+                             FilterFactorText(o.sleeveFactor.value_or(kDefaultSleeveFactorText)));
+        if (!factors.ok)
+            return refuse(factors.message.text);
+        c.millivolts = MillivoltFactors{factors.tipFactor, factors.sleeveFactor};
     }
 
     // Cone data plot: cleaning. Soil classification plot: the step table.

@@ -19,6 +19,11 @@ Single TimesD(Single v, double by)
 
 } // namespace
 
+Single DepthInFeet(Single metres)
+{
+    return DivideD(metres, 0.3048);
+}
+
 void ConvertStepsSI(Project& p)
 {
     for (int k = 1; k <= p.NumSteps && k <= p.StepDepth.size(); ++k) {

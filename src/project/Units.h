@@ -15,6 +15,8 @@ namespace quarvex {
 // read are left as they are (only UnitSystem is set), so a second conversion can
 // never scale them again.
 void ConvertReadingsSI(Project& p);
+// One depth in metres as ConvertReadingsSI gives it in feet.
+Single DepthInFeet(Single metres);
 // The step table from metres and MPa to feet and tsf; nothing when it is empty.
 void ConvertStepsSI(Project& p);
 // Readings in metres and millivolts to feet and tsf with the two factors (MPa per

@@ -1,7 +1,8 @@
 // Two projects computed at the same time on two threads give the bytes they give
 // one after the other: the core keeps no state of its own between projects. The
 // test command also runs this under ThreadSanitizer.
-#include "pipeline/Pipeline.h"
+#include "pipeline/CaseRead.h"
+#include "pipeline/Design.h"
 
 #include "DesignFixtures.h"
 #include "TestFiles.h"
@@ -18,12 +19,6 @@ using namespace quarvex::testing;
 
 namespace {
 
-class NoQuestions : public DesignQuestions {
-public:
-    bool EnterSoilLayers(Project&) override { return true; }
-    void ChooseTipOption(Project& p) override { p.TipOption = 0; }
-};
-
 struct Job {
     std::string file;
     int titleLines;
@@ -35,24 +30,20 @@ struct Job {
 // The whole road of one sounding; the output file's bytes, or the refusal.
 std::string RunJob(const Job& j)
 {
-    Project p;
-    CreateHistoryLists(p);
-    Pipeline pipeline(p);
-    const Message read = pipeline.Read(j.file, j.titleLines, j.units);
-    if (p.ReadError != False)
-        return "refused: " + read.text;
-    pipeline.ConvertSI();
-    pipeline.Clean();
-    if (auto refused = pipeline.BuildSteps())
-        return "refused: " + refused->text;
-    pipeline.LoadDesignScreen(0, j.output);
-    AnalysisInputs in;
-    in.sizeText = j.size;
-    if (const AnalysisCheck c = pipeline.Check(in); !c.ok)
-        return "refused: " + c.message.text;
-    NoQuestions questions;
-    const DesignRunResult r = pipeline.Design(DesignRunInputs{}, questions);
-    if (!r.exported)
+    SoundingChoice choice;
+    choice.titleLines = static_cast<Integer>(j.titleLines);
+    choice.unitSystem = j.units;
+    CaseSounding read = ReadCaseSounding(j.file, choice);
+    if (read.refusal)
+        return "refused: " + *read.refusal;
+    DesignCase c;
+    c.sounding = std::move(read.sounding);
+    c.information = std::move(read.information);
+    c.pileSizeText = j.size;
+    c.pileSize = static_cast<Single>(std::stoi(j.size)) / 12;
+    c.tipOption = TipOptionChoice{0, 0};
+    const CaseOutcome r = Design(c, DesignWrites{j.output});
+    if (!r.run.exported)
         return "failed";
     return ReadWholeFile(j.output);
 }
