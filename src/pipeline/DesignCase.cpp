@@ -1,5 +1,7 @@
 #include "pipeline/DesignCase.h"
 
+#include "project/NumberText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -200,8 +202,9 @@ public:
         if (v == nullptr)
             return std::nullopt;
         if (!v->is_number_integer() || v->get<long long>() < low || v->get<long long>() > high) {
-            Fail(where + "/" + name,
-                 "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+            Fail(where + "/" + name, "expected a whole number from " +
+                                         IntegerText(static_cast<long long>(low)) + " to " +
+                                         IntegerText(static_cast<long long>(high)));
             return std::nullopt;
         }
         return v->get<long long>();
@@ -220,7 +223,7 @@ public:
         out.reserve(v->size());
         std::size_t k = 0;
         for (const Json& e : *v) {
-            const auto s = SingleOf(e, where + "/" + name + "/" + std::to_string(k++));
+            const auto s = SingleOf(e, where + "/" + name + "/" + IntegerText(static_cast<long long>(k++)));
             if (!s)
                 return {};
             out.push_back(*s);
@@ -414,11 +417,12 @@ CaseTextRead CaseFromText(const std::string& text)
 
     if (const Json* layers = r.Member(j, "", "manualLayers")) {
         if (!layers->is_array() || layers->size() > static_cast<std::size_t>(kMaxLayers)) {
-            r.Fail("/manualLayers", "expected a list of at most " + std::to_string(kMaxLayers) + " layers");
+            r.Fail("/manualLayers", "expected a list of at most " +
+                                        IntegerText(static_cast<long long>(kMaxLayers)) + " layers");
         } else {
             std::size_t k = 0;
             for (const Json& l : *layers) {
-                const std::string w = "/manualLayers/" + std::to_string(k++);
+                const std::string w = "/manualLayers/" + IntegerText(static_cast<long long>(k++));
                 LayerBounds b;
                 b.top = r.SingleMember(l, w, "top").value_or(0);
                 b.bottom = r.SingleMember(l, w, "bottom").value_or(0);
@@ -451,7 +455,7 @@ CaseTextRead CaseFromText(const std::string& text)
             } else {
                 std::size_t k = 0;
                 for (const Json& f : *factors) {
-                    const std::string w = "/designLoad/factors/" + std::to_string(k++);
+                    const std::string w = "/designLoad/factors/" + IntegerText(static_cast<long long>(k++));
                     MethodFactor m;
                     m.key = r.Text(f, w, "key");
                     m.name = r.Text(f, w, "name");
