@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -244,4 +245,19 @@ TEST(DesignCase, TextFormRefusesWhatItCannotReadNamingWhere)
         EXPECT_FALSE(r.designCase.has_value()) << c.error;
         EXPECT_EQ(r.error.substr(0, c.error.size()), c.error) << r.error;
     }
+}
+
+// A decimal-comma desktop writes and reads the very same text.
+TEST(DesignCase, TextFormIsTheSameOnADecimalCommaDesktop)
+{
+    const DesignCase c = GoldenCase("round24-manual-tip2");
+    const std::string text = CaseToText(c);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the de_DE.UTF-8 locale must be generated (scripts/install-deps.sh does it)";
+    const std::string german = CaseToText(c);
+    const CaseTextRead back = CaseFromText(text);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(german, text);
+    ASSERT_TRUE(back.designCase.has_value()) << back.error;
+    EXPECT_TRUE(*back.designCase == c);
 }
