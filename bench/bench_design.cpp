@@ -86,6 +86,7 @@ CaseOutcome DesignFile(const std::string& path, Integer titleLines, Integer unit
     SoundingChoice choice;
     choice.titleLines = titleLines;
     choice.unitSystem = units;
+    choice.digest = false;
     CaseSounding read = ReadCaseSounding(path, choice);
     if (read.refusal)
         return {};

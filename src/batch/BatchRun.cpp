@@ -333,7 +333,9 @@ RunResult RunDesign(const Options& o, bool keepProfile)
 {
     RunResult r;
     try {
-        OptionsCase c = CaseFromOptions(o);
+        // Nothing the run writes names the data file by its digest yet, and it
+        // costs as much as a tenth of a run.
+        OptionsCase c = CaseFromOptions(o, false);
         r.read = c.read;
         r.readings = c.readings;
         r.firstDepth = c.firstDepth;
