@@ -33,12 +33,13 @@ else
   echo "clang-tidy is not installed (scripts/install-deps.sh installs it); skipping this check"
 fi
 
-echo "== thread sanitizer build: two projects computed at once, a site run on four workers"
+echo "== thread sanitizer build: two projects computed at once, site runs on several workers"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEX_TSAN=ON -DQUARVEX_BUILD_UI=OFF \
   -DQUARVEX_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan -j"$jobs" --target test_threads test_site
+cmake --build build-tsan -j"$jobs" --target test_threads test_site test_site_run
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/core/design/test_threads
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/core/batch/test_site
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/core/design/test_site_run
 
 echo "== sanitizer build"
 # Qt keeps some allocations until exit; leak reports would fail test discovery.
