@@ -1,13 +1,11 @@
 #include "batch/BatchOptions.h"
 
-#include "design/Methods.h"
-#include "input/formats/Readers.h"
-
 #include "screenlogic/DesignView.h"
 
 #include "project/NumberText.h"
 
 #include <functional>
+#include <iterator>
 #include <map>
 
 namespace quarvex::batch {
@@ -79,6 +77,73 @@ bool ParseFactors(const std::string& name, const std::string& v, std::vector<dou
     return true;
 }
 
+// --help's columns: options from the third, their descriptions from the 31st,
+// no line longer than 78 characters.
+constexpr std::size_t kHelpColumn = 30;
+constexpr std::size_t kHelpWidth = 78;
+
+// `text` in lines of at most kHelpWidth, the first after `first`, the others
+// indented by `indent`.
+std::string Wrapped(const std::string& text, const std::string& first, std::size_t indent)
+{
+    std::string out = first;
+    std::size_t lineStart = 0;
+    bool lineEmpty = true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (lineEmpty) {
+            out += word;
+            lineEmpty = false;
+        } else if (out.size() - lineStart + 1 + word.size() <= kHelpWidth) {
+            out += " " + word;
+        } else {
+            out += "\n";
+            lineStart = out.size();
+            out += std::string(indent, ' ') + word;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// One option of --help: its name and value, then the description beside it,
+// or below it when the name leaves no room.
+std::string OptionText(const std::string& option, const std::string& description)
+{
+    std::string head = "  " + option;
+    if (head.size() + 2 <= kHelpColumn) {
+        head.resize(kHelpColumn, ' ');
+        return Wrapped(description, head, kHelpColumn) + "\n";
+    }
+    return head + "\n" + Wrapped(description, std::string(kHelpColumn, ' '), kHelpColumn) + "\n";
+}
+
+// "a, b and c" (or with " or ").
+std::string JoinedWith(const std::vector<std::string>& items, const std::string& last)
+{
+    std::string out;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0)
+            out += k + 1 == items.size() ? last : ", ";
+        out += items[k];
+    }
+    return out;
+}
+
+// A count as --help words it: "twelve" (digits from 21).
+std::string CountWord(std::size_t n)
+{
+    static const char* const words[] = {"no",       "one",      "two",      "three",   "four",    "five",
+                                        "six",      "seven",    "eight",    "nine",    "ten",     "eleven",
+                                        "twelve",   "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+                                        "eighteen", "nineteen", "twenty"};
+    return n < std::size(words) ? words[n] : IntegerText(static_cast<long long>(n));
+}
+
 // Options that only a site run takes, and the single run's files that a site
 // run names itself.
 const std::set<std::string>& SiteOnlyOptions()
@@ -119,7 +184,8 @@ std::vector<MethodId> DesignMethodIds()
     return DesignMethodIdsOf(DefaultMethods());
 }
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
+                                    const MethodTable& methods, ReaderTable readers)
 {
     Options o;
     BatchDesignLoadOptions designLoad;
@@ -140,11 +206,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::map<std::string, Setter> valued = {
         {"--format",
          [&](const std::string& v) {
-             if (v != "auto" && FindReader(v) == nullptr) {
-                 error = "--format must be auto, gef, ags, table or plain, not '" + v + "'";
+             if (v != "auto" && FindReader(v, readers) == nullptr) {
+                 std::vector<std::string> keys{"auto"};
+                 for (const SoundingReader* r : readers)
+                     keys.emplace_back(r->Key());
+                 error = "--format must be " + JoinedWith(keys, " or ") + ", not '" + v + "'";
                  return false;
              }
-             o.format = v == "auto" ? v : std::string(FindReader(v)->Key());
+             o.format = v == "auto" ? v : std::string(FindReader(v, readers)->Key());
              return true;
          }},
         {"--sounding", optText(o.sounding)},
@@ -379,7 +448,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--tip-factor and --sleeve-factor apply only with --units m-mV";
         return std::nullopt;
     }
-    const auto loadTexts = BatchDesignLoadTexts(designLoad, DesignMethodIds(), error);
+    const auto loadTexts = BatchDesignLoadTexts(designLoad, DesignMethodIdsOf(methods), error);
     if (!loadTexts)
         return std::nullopt;
     if (designLoad.load)
@@ -391,24 +460,55 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return o;
 }
 
-std::string HelpText()
+std::string HelpText(const MethodTable& methods, ReaderTable readers)
 {
-    return R"(Usage: quarvex-batch INPUT [options]
+    std::vector<std::string> names;
+    std::vector<std::string> shortNames;
+    bool averaged = false;
+    for (const MethodEntry& m : methods) {
+        shortNames.push_back(m.captions.shortName);
+        if (m.IsAverage())
+            averaged = true;
+        else
+            names.push_back(m.name);
+    }
+    std::string factors;
+    for (std::size_t k = 1; k <= methods.size(); ++k)
+        factors += (k == 1 ? "F" : ",F") + IntegerText(static_cast<long long>(k));
+    std::string shortList;
+    for (const std::string& n : shortNames)
+        shortList += (shortList.empty() ? "" : ",") + n;
+
+    std::vector<std::string> recognised;
+    std::string formats = "auto";
+    for (const SoundingReader* r : OfferedReaders(readers))
+        formats += "|" + std::string(r->Key());
+    for (std::size_t k = 0; k + 1 < readers.size(); ++k)
+        recognised.emplace_back(readers[k]->HelpName());
+    std::string byContent = "default auto";
+    if (!readers.empty())
+        byContent += recognised.empty() ? ": " + std::string(readers.back()->Key())
+                                        : ": " + JoinedWith(recognised, " or ") + " by its content, else " +
+                                              std::string(readers.back()->Key());
+
+    std::string t = R"(Usage: quarvex-batch INPUT [options]
        quarvex-batch site [FILE|FOLDER...] [--manifest FILE] --output-dir DIR [options]
        quarvex-batch --verify
 
-Designs a driven precast concrete pile from one CPT data file without the
-screens: reads the file, converts SI or millivolt readings to ft and tsf,
-cleans and classifies the readings, runs the LCPC, Schmertmann and de Ruiter
-and Beringen methods and their average, and writes the design output file,
-byte for byte as the desktop program does. Every option is a choice made on
-one of its screens; texts are taken as typed there.
-
-Data file:
-  --format auto|plain|gef|ags|table
-                              the file's format (default auto: GEF, AGS4 or a
-                              heading row by its content, else plain)
-  --sounding ID               the sounding to design in a file of several
+)";
+    t +=
+        Wrapped(
+            "Designs a driven precast concrete pile from one CPT data file without the screens: reads the "
+            "file, converts SI or millivolt readings to ft and tsf, cleans and classifies the readings, runs "
+            "the " +
+                JoinedWith(names, " and ") + (names.size() == 1 ? " method" : " methods") +
+                (averaged ? " and their average" : "") +
+                ", and writes the design output file, byte for byte as the desktop program does. Every "
+                "option is a choice made on one of its screens; texts are taken as typed there.",
+            "", 0) +
+        "\n\nData file:\n";
+    t += OptionText("--format " + formats, "the file's format (" + byContent + ")");
+    t += R"(  --sounding ID               the sounding to design in a file of several
                               (without it such a file lists their IDs)
   --units ft-tsf|m-MPa|m-mV   plain files: units of the readings (default ft-tsf)
   --title-lines N             plain files: title lines at the top, 0..15 (default 10)
@@ -447,9 +547,10 @@ Pile:
 
 Output:
   --output FILE               design output file (default Output.dat here)
-  --csv FILE                  also write every step's depth, soil percentages
-                              and the twelve capacity arrays as CSV
-  --trace DEPTH|all           also write the working of the step nearest to
+)";
+    t += OptionText("--csv FILE", "also write every step's depth, soil percentages and the " +
+                                      CountWord(3 * methods.size()) + " capacity arrays as CSV");
+    t += R"(  --trace DEPTH|all           also write the working of the step nearest to
                               DEPTH ft (repeatable; all: every step of the
                               analysis range) as CSV: depth, method, part,
                               name, value, unit; each method's rows end with
@@ -472,12 +573,12 @@ Design load (optional; without --load the run stops at the capacities):
   --basis asd|lrfd            asd: allowable capacity = ultimate / FS >= Q;
                               lrfd: phi x ultimate >= gamma x Q (default asd,
                               lrfd when --phi or --gamma is given)
-  --fs F | F1,F2,F3,F4        asd: safety factor, one for every method or one
-                              each for LCPC,Schmertmann,de Ruiter,Average
-                              (default 2.5; at least 1)
-  --phi F | F1,F2,F3,F4       lrfd: resistance factor, in the same way
-                              (default 0.5; at most 1)
-  --gamma G                   lrfd: load factor (default 1)
+)";
+    t += OptionText("--fs F | " + factors, "asd: safety factor, one for every method or one each for " +
+                                               shortList + " (default 2.5; at least 1)");
+    t += OptionText("--phi F | " + factors,
+                    "lrfd: resistance factor, in the same way (default 0.5; at most 1)");
+    t += R"(  --gamma G                   lrfd: load factor (default 1)
   --report FILE               also write the design report (Markdown): inputs,
                               design basis and the result per method
   A run that completes exits 0 whether or not the load is reached; the lines
@@ -515,6 +616,7 @@ and where the file went. Exit status: 0 success; 1 the file cannot be read,
 a check refuses an input, or the output cannot be written (the message the
 screen would show goes to standard error); 2 a usage error.
 )";
+    return t;
 }
 
 } // namespace quarvex::batch

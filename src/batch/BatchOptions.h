@@ -2,6 +2,8 @@
 // Command-line options of quarvex-batch: each stands for a choice a person makes
 // on one of the screens, kept as the text typed there.
 
+#include "design/Methods.h"
+#include "input/formats/Readers.h"
 #include "screenlogic/DesignLoadEntry.h"
 
 #include <optional>
@@ -85,13 +87,16 @@ std::optional<int> TitleLinesCount(const std::string& text);
 
 // Parses argv; on a usage error returns nothing and sets `error`. A first
 // argument "site" makes a site run: every further argument that is no option
-// is a data file or a folder of them.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// is a data file or a folder of them. --format takes the keys of `readers`,
+// and --fs and --phi a factor per entry of `methods`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
+                                    const MethodTable& methods = DefaultMethods(),
+                                    ReaderTable readers = SoundingReaders());
 
 // The methods a design load is decided for, in the method table's order.
 std::vector<MethodId> DesignMethodIds();
 
-// The --help text.
-std::string HelpText();
+// The --help text: the methods, factor lists and formats are those of the tables.
+std::string HelpText(const MethodTable& methods = DefaultMethods(), ReaderTable readers = SoundingReaders());
 
 } // namespace quarvex::batch

@@ -425,9 +425,9 @@ CorrelationFactors SiteFactors(const Options& o)
     return f;
 }
 
-std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, bool withLoad)
+std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, bool withLoad,
+                        const MethodTable& methods)
 {
-    const MethodTable& methods = DefaultMethods();
     std::string t = "Name,File,Readings,FirstDepth,LastDepth,Status,Message,TipDepth";
     for (const MethodEntry& m : methods)
         t += "," + m.key + "EndBearing," + m.key + "Friction," + m.key + "Ultimate";
@@ -507,9 +507,9 @@ std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, 
     return t;
 }
 
-std::string SiteProfileText(const SiteResult& r, const CorrelationFactors& factors)
+std::string SiteProfileText(const SiteResult& r, const CorrelationFactors& factors,
+                            const MethodTable& methods)
 {
-    const MethodTable& methods = DefaultMethods();
     std::string t = "Depth";
     for (const MethodEntry& m : methods)
         t += "," + m.key + "N," + m.key + "Mean," + m.key + "Minimum," + m.key + "StdDev," + m.key + "Xi3," +

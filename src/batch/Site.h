@@ -5,6 +5,7 @@
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
+#include "design/Methods.h"
 #include "results/Characteristic.h"
 
 #include <functional>
@@ -74,11 +75,14 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
 CorrelationFactors SiteFactors(const Options& o);
 
 // site.csv: a heading row, one row per sounding in the list's order, then the
-// statistics and characteristic values of the capacities at the tips.
-std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, bool withLoad);
+// statistics and characteristic values of the capacities at the tips; the
+// capacity columns are those of `methods`, the table the soundings were run with.
+std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, bool withLoad,
+                        const MethodTable& methods = DefaultMethods());
 // site-profile.csv: per depth and method the statistics of the ultimate
 // capacity over the soundings that reach that depth, and its characteristic value.
-std::string SiteProfileText(const SiteResult& r, const CorrelationFactors& factors);
+std::string SiteProfileText(const SiteResult& r, const CorrelationFactors& factors,
+                            const MethodTable& methods = DefaultMethods());
 
 // The progress line: soundings done of all, the rate and the time left.
 std::string ProgressText(int done, int total, double seconds);

@@ -1,6 +1,7 @@
 #include "design/DeRuiter.h"
 
 #include "design/Schmertmann.h"
+#include "design/Verification.h"
 
 #include <algorithm>
 #include <vector>
@@ -167,6 +168,49 @@ void RunDeRuiter(Project& p, Single topCutoff, const LayerValues* layers, int sc
             return p.DeRuiterEndBearing[i];
         },
         [&](int i) { return DeRuiterStepFriction(p, i, layers, rec); }, rec, kDeRuiterName);
+}
+
+MethodEntry DeRuiterMethod()
+{
+    MethodEntry m{
+        "DeRuiter",
+        "de Ruiter and Beringen",
+        "de Ruiter and Beringen Method",
+        [](Project& p, const MethodRunInputs& in) {
+            RunDeRuiter(p, in.topCutoff, in.layers, in.schmertmannBox, in.soil, in.trace);
+        },
+        [](Project& p) {
+            return MethodArrays{&p.DeRuiterEndBearing, &p.DeRuiterFriction, &p.DeRuiterUltimate};
+        },
+        [](Project& p) {
+            return MethodArrays{&p.CorrDeRuiterEndBearing, &p.CorrDeRuiterFriction, &p.CorrDeRuiterUltimate};
+        }};
+    m.captions = CaptionsOf("de Ruiter and Beringen");
+    m.captions.designCheck = " de Ruiter and Beringen Design Method ";
+    m.captions.heading = "De Ruiter and Beringen ";
+    m.captions.shortName = "de Ruiter";
+    m.colour = {255, 0, 0};
+    m.marker = LegendMarker::Circle;
+    m.traceName = kDeRuiterName;
+    m.verification = [](VerificationCases& b) {
+        constexpr int i = VerificationCases::kTipStep;
+        b.Add("D1", "end bearing, uniform clay qc 40 tsf (9 su, su = qc / 20)",
+              "de Ruiter and Beringen (1979): Nc 9, Nk 20; 40 / 20 x 9 x 1.36111", 24.5, "tons",
+              [&b] { return b.Uniform(40, 0.4F, kVerifyClay).DeRuiterEndBearing[i]; });
+        b.Add("D2", "friction increment, clay qc 20 tsf (0.5 su)",
+              "de Ruiter and Beringen (1979): alpha su; hand calculation", 0.7653333, "tons",
+              [&b] { return DeRuiterStepFriction(b.Uniform(20, 0.5F, kVerifyClay), i, nullptr); });
+        b.Add("D3", "friction increment, clay qc 100 tsf: the 1.2 tsf limit",
+              "de Ruiter and Beringen (1979): clay friction at most 1.2 tsf (120 kPa)", 1.8368, "tons",
+              [&b] { return DeRuiterStepFriction(b.Uniform(100, 1.0F, kVerifyClay), i, nullptr); });
+        b.Add("D4", "friction increment, sand qc 150 tsf, fs 1 tsf (qc / 300)",
+              "de Ruiter and Beringen (1979): sand friction qc / 300 in compression", 0.7653333, "tons",
+              [&b] { return DeRuiterStepFriction(b.Uniform(150, 1.0F, kVerifySand), i, nullptr); });
+        b.Add("D5", "friction increment, sand qc 150 tsf, fs 0.3 tsf (the sleeve limits)",
+              "de Ruiter and Beringen (1979): sand friction at most the sleeve friction", 0.4592, "tons",
+              [&b] { return DeRuiterStepFriction(b.Uniform(150, 0.3F, kVerifySand), i, nullptr); });
+    };
+    return m;
 }
 
 } // namespace quarvex

@@ -2,8 +2,13 @@
 // de Ruiter and Beringen method for driven concrete piles.
 
 #include "design/DesignCommon.h"
+#include "design/Methods.h"
 
 namespace quarvex {
+
+// The method's entry in the method table: its run, arrays, captions, colour,
+// working and reference cases.
+MethodEntry DeRuiterMethod();
 
 // Fills DeRuiterEndBearing, DeRuiterFriction, DeRuiterUltimate over the analysis
 // range (the last step is never evaluated), and nothing else.

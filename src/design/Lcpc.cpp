@@ -1,5 +1,6 @@
 #include "design/Lcpc.h"
 
+#include "design/Verification.h"
 #include "project/Trace.h"
 
 namespace quarvex {
@@ -217,6 +218,56 @@ void RunLcpc(Project& p, Single topCutoff, const LayerValues* layers, const Step
             return p.LcpcEndBearing[i];
         },
         [&](int i) { return LcpcStepFriction(p, i, layers, rec); }, rec, kLcpcName);
+}
+
+MethodEntry LcpcMethod()
+{
+    MethodEntry m{
+        "Lcpc",
+        "LCPC",
+        "LCPC Method",
+        [](Project& p, const MethodRunInputs& in) { RunLcpc(p, in.topCutoff, in.layers, in.soil, in.trace); },
+        [](Project& p) {
+            return MethodArrays{&p.LcpcEndBearing, &p.LcpcFriction, &p.LcpcUltimate};
+        },
+        [](Project& p) {
+            return MethodArrays{&p.CorrLcpcEndBearing, &p.CorrLcpcFriction, &p.CorrLcpcUltimate};
+        }};
+    m.captions = CaptionsOf("LCPC");
+    m.captions.resultsCheckName = "LCPCCheck";
+    m.captions.rowUltimate = "LCPC Ultimate Capacity";
+    m.captions.heading = "LCPC ";
+    m.colour = {0, 0, 255};
+    m.marker = LegendMarker::Tick;
+    m.traceName = kLcpcName;
+    m.verification = [](VerificationCases& b) {
+        constexpr int i = VerificationCases::kTipStep;
+        b.Add(
+            "L1", "end bearing, uniform clay qc 20 tsf, 14 in square pile (kc = 0.60)",
+            "Bustamante and Gianeselli (1982): kc 0.60 for driven piles in clay and silt; 0.6 x 20 x 1.36111",
+            16.33333, "tons", [&b] { return b.Uniform(20, 0.2F, kVerifyClay).LcpcEndBearing[i]; });
+        b.Add("L2", "end bearing, uniform sand qc 100 tsf (kc = 0.375)",
+              "Bustamante and Gianeselli (1982): kc 0.375 for driven piles in sand and gravel; 0.375 x 100 x "
+              "1.36111",
+              51.04167, "tons", [&b] { return b.Uniform(100, 0.5F, kVerifySand).LcpcEndBearing[i]; });
+        b.Add("L3", "friction increment, clay qc 8 tsf (0.766 MPa, alpha 30)",
+              "Bustamante and Gianeselli (1982): alpha 30 below 1 MPa in clay; hand calculation", 0.4080694,
+              "tons", [&b] { return LcpcStepFriction(b.Uniform(8, 0.2F, kVerifyClay), i, nullptr); });
+        b.Add("L4", "friction increment, sand qc 100 tsf (9.58 MPa, alpha 100)",
+              "Bustamante and Gianeselli (1982): alpha 100 for 5 to 12 MPa in sand; hand calculation",
+              1.530260, "tons",
+              [&b] { return LcpcStepFriction(b.Uniform(100, 0.5F, kVerifySand), i, nullptr); });
+        b.Add("L5", "friction increment, sand qc 150 tsf (14.4 MPa, alpha 150)",
+              "Bustamante and Gianeselli (1982): alpha 150 above 12 MPa in sand; hand calculation", 1.530260,
+              "tons", [&b] { return LcpcStepFriction(b.Uniform(150, 0.5F, kVerifySand), i, nullptr); });
+        b.Add("L6", "friction increment, sand qc 30 tsf: the friction curve governs over q / 60",
+              "Bustamante and Gianeselli (1982) sand curve 1 as fitted; hand calculation", 0.3915124, "tons",
+              [&b] { return LcpcStepFriction(b.Uniform(30, 0.3F, kVerifySand), i, nullptr); });
+        b.Add("L7", "clay curve 2 value at 2 MPa",
+              "Bustamante and Gianeselli (1982) clay curve 2 as fitted; hand calculation", 0.07407888, "MPa",
+              [] { return LcpcClayFriction(2, 2.0F); });
+    };
+    return m;
 }
 
 } // namespace quarvex

@@ -2,8 +2,13 @@
 // LCPC method (Bustamante and Gianeselli) for driven concrete piles.
 
 #include "design/DesignCommon.h"
+#include "design/Methods.h"
 
 namespace quarvex {
+
+// The method's entry in the method table: its run, arrays, captions, colour,
+// working and reference cases.
+MethodEntry LcpcMethod();
 
 // Fills LcpcEndBearing, LcpcFriction, LcpcUltimate over the analysis range and
 // nothing else (the output file is written from the results). `layers` holds the per-layer means when

@@ -5,59 +5,20 @@
 #include "design/Lcpc.h"
 #include "design/Schmertmann.h"
 
+#include <algorithm>
+
 namespace quarvex {
 
 namespace {
 
 MethodTable BuildDefaultMethods()
 {
-    MethodTable t;
-    t.push_back({"Lcpc", "LCPC", "LCPC Method",
-                 [](Project& p, const MethodRunInputs& in) {
-                     RunLcpc(p, in.topCutoff, in.layers, in.soil, in.trace);
-                 },
-                 [](Project& p) {
-                     return MethodArrays{&p.LcpcEndBearing, &p.LcpcFriction, &p.LcpcUltimate};
-                 },
-                 [](Project& p) {
-                     return MethodArrays{&p.CorrLcpcEndBearing, &p.CorrLcpcFriction, &p.CorrLcpcUltimate};
-                 }});
-    t.push_back(
-        {"Schm", "Schmertmann", "Schmertmann Method",
-         [](Project& p, const MethodRunInputs& in) { RunSchmertmann(p, in.topCutoff, in.layers, in.trace); },
-         [](Project& p) {
-             return MethodArrays{&p.SchmEndBearing, &p.SchmFriction, &p.SchmUltimate};
-         },
-         [](Project& p) {
-             return MethodArrays{&p.CorrSchmEndBearing, &p.CorrSchmFriction, &p.CorrSchmUltimate};
-         }});
-    t.push_back(
-        {"DeRuiter", "de Ruiter and Beringen", "de Ruiter and Beringen Method",
-         [](Project& p, const MethodRunInputs& in) {
-             RunDeRuiter(p, in.topCutoff, in.layers, in.schmertmannBox, in.soil, in.trace);
-         },
-         [](Project& p) {
-             return MethodArrays{&p.DeRuiterEndBearing, &p.DeRuiterFriction, &p.DeRuiterUltimate};
-         },
-         [](Project& p) {
-             return MethodArrays{&p.CorrDeRuiterEndBearing, &p.CorrDeRuiterFriction, &p.CorrDeRuiterUltimate};
-         }});
-    t.push_back({"Avg",
-                 "Average",
-                 "Average",
-                 {},
-                 [](Project& p) {
-                     return MethodArrays{&p.AvgEndBearing, &p.AvgFriction, &p.AvgUltimate};
-                 },
-                 [](Project& p) {
-                     return MethodArrays{&p.CorrAvgEndBearing, &p.CorrAvgFriction, &p.CorrAvgUltimate};
-                 }});
-    return t;
+    return {LcpcMethod(), SchmertmannMethod(), DeRuiterMethod(), AverageEntry({"Lcpc", "Schm", "DeRuiter"})};
 }
 
-// The mean of one array over the methods, summed in table order: for the three
-// methods that is the same Single as (Schmertmann + LCPC + de Ruiter) / 3, since
-// a float sum of two terms does not depend on their order.
+// The mean of one array over the methods, summed in the order the average names
+// them: for the built-in three that is the same Single as (Schmertmann + LCPC +
+// de Ruiter) / 3, since a float sum of two terms does not depend on their order.
 void Average(const std::vector<const Array1<Single>*>& from, Array1<Single>& to, int n)
 {
     const Single count = static_cast<Single>(from.size());
@@ -72,12 +33,77 @@ void Average(const std::vector<const Array1<Single>*>& from, Array1<Single>& to,
     }
 }
 
+const MethodEntry* FindMethod(const MethodTable& methods, const std::string& key)
+{
+    for (const MethodEntry& m : methods)
+        if (m.key == key)
+            return &m;
+    return nullptr;
+}
+
 } // namespace
+
+MethodCaptions CaptionsOf(const std::string& name)
+{
+    MethodCaptions c;
+    c.designCheck = " " + name + " Design Method";
+    c.resultsCheck = name + " Method";
+    c.legendEndBearing = name + " End Bearing";
+    c.legendUltimate = name + " Ultimate Capacity";
+    c.rowEndBearing = name + " End Bearing";
+    c.rowUltimate = name + " Ult. Capacity";
+    c.heading = name;
+    c.shortName = name;
+    c.captionWord = name;
+    return c;
+}
+
+bool MethodEntry::Averaged(const std::vector<MethodEntry>& table) const
+{
+    for (const MethodEntry& m : table)
+        if (m.IsAverage() && std::find(m.averages.begin(), m.averages.end(), key) != m.averages.end())
+            return true;
+    return false;
+}
+
+std::string MethodEntry::ResultsCheckName() const
+{
+    return captions.resultsCheckName.empty() ? key + "Check" : captions.resultsCheckName;
+}
+
+MethodEntry AverageEntry(std::vector<std::string> keys)
+{
+    MethodEntry m{"Avg",
+                  "Average",
+                  "Average",
+                  {},
+                  [](Project& p) {
+                      return MethodArrays{&p.AvgEndBearing, &p.AvgFriction, &p.AvgUltimate};
+                  },
+                  [](Project& p) {
+                      return MethodArrays{&p.CorrAvgEndBearing, &p.CorrAvgFriction, &p.CorrAvgUltimate};
+                  }};
+    m.averages = std::move(keys);
+    m.captions = CaptionsOf("Average");
+    m.captions.designCheck = " Average of Methods ";
+    m.captions.resultsCheck = "Average of Methods";
+    m.captions.captionWord = "Avg";
+    m.colour = {255, 0, 255};
+    return m;
+}
 
 const MethodTable& DefaultMethods()
 {
     static const MethodTable table = BuildDefaultMethods();
     return table;
+}
+
+int BoxParameter(const MethodTable& methods, const std::vector<int>& boxes, std::string_view parameter)
+{
+    for (std::size_t k = 0; k < methods.size() && k < boxes.size(); ++k)
+        if (methods[k].boxParameter == parameter)
+            return boxes[k];
+    return 1;
 }
 
 void RedimResults(Project& p, const MethodTable& methods, int n)
@@ -91,23 +117,30 @@ void RedimResults(Project& p, const MethodTable& methods, int n)
 
 void RunMethods(Project& p, const MethodTable& methods, const MethodRunInputs& in)
 {
-    std::vector<MethodArrays> computed;
     for (const MethodEntry& m : methods) {
-        const MethodArrays out = m.results(p);
-        if (!m.IsAverage()) {
-            m.run(p, in);
-            RequireFinite(*out.endBearing, *out.friction, *out.ultimate, p.NumSteps);
-            computed.push_back(out);
+        if (m.IsAverage())
             continue;
-        }
-        if (computed.empty())
+        const MethodArrays out = m.results(p);
+        m.run(p, in);
+        RequireFinite(*out.endBearing, *out.friction, *out.ultimate, p.NumSteps);
+    }
+    // Averages come after every method, so that one may stand anywhere in the table.
+    for (const MethodEntry& m : methods) {
+        if (!m.IsAverage())
+            continue;
+        if (m.averages.empty())
             throw DesignError("an average of no method");
         std::vector<const Array1<Single>*> eb, fr, ul;
-        for (const MethodArrays& c : computed) {
+        for (const std::string& key : m.averages) {
+            const MethodEntry* of = FindMethod(methods, key);
+            if (of == nullptr || of->IsAverage())
+                throw DesignError("an average of a method the table does not run: " + key);
+            const MethodArrays c = of->results(p);
             eb.push_back(c.endBearing);
             fr.push_back(c.friction);
             ul.push_back(c.ultimate);
         }
+        const MethodArrays out = m.results(p);
         Average(eb, *out.endBearing, p.NumSteps);
         Average(fr, *out.friction, p.NumSteps);
         Average(ul, *out.ultimate, p.NumSteps);

@@ -1,5 +1,6 @@
 #include "design/Schmertmann.h"
 
+#include "design/Verification.h"
 #include "project/NumberText.h"
 
 #include <algorithm>
@@ -548,6 +549,62 @@ void RunSchmertmann(Project& p, Single /*topCutoff*/, const LayerValues* layers,
     RunMethodFrame(
         p, p.NumSteps, p.SchmEndBearing, p.SchmFriction, p.SchmUltimate,
         [&](int i) { return p.SchmEndBearing[i]; }, friction);
+}
+
+MethodEntry SchmertmannMethod()
+{
+    MethodEntry m{
+        "Schm",
+        "Schmertmann",
+        "Schmertmann Method",
+        [](Project& p, const MethodRunInputs& in) { RunSchmertmann(p, in.topCutoff, in.layers, in.trace); },
+        [](Project& p) {
+            return MethodArrays{&p.SchmEndBearing, &p.SchmFriction, &p.SchmUltimate};
+        },
+        [](Project& p) {
+            return MethodArrays{&p.CorrSchmEndBearing, &p.CorrSchmFriction, &p.CorrSchmUltimate};
+        }};
+    m.captions = CaptionsOf("Schmertmann");
+    m.captions.resultsCheckName = "SchmertCheck";
+    m.captions.rowEndBearing = "Schmertmann  End Bearing";
+    m.captions.legendUltimate = "Schmertmann Ult. Capacity";
+    m.colour = {0, 255, 0};
+    m.marker = LegendMarker::Square;
+    m.traceName = kSchmertmannName;
+    m.boxParameter = kSchmertmannBoxParameter;
+    m.verification = [](VerificationCases& b) {
+        constexpr int i = VerificationCases::kTipStep;
+        b.Add("S1", "minimum path zone value of 100, 60, 140, 80, 120 tsf (downward mean 100, path mean 80)",
+              "Schmertmann (1978) minimum path rule: worked by hand", 90, "tsf", [] {
+                  Array1<Single> v(5);
+                  const Single values[] = {100, 60, 140, 80, 120};
+                  for (int k = 1; k <= 5; ++k)
+                      v[k] = values[k - 1];
+                  return MinimumPathZoneValue(v, 1, 6);
+              });
+        b.Add("S2", "end bearing, uniform qc 100 tsf (qc1 = qc2 = qc)",
+              "Schmertmann (1978): qt = (qc1 + qc2) / 2", 136.1111, "tons",
+              [&b] { return b.Uniform(100, 0.5F, kVerifySand).SchmEndBearing[i]; });
+        b.Add("S3", "end bearing, uniform qc 400 tsf: the 150 tsf limit",
+              "Schmertmann (1978): qt at most 150 tsf", 204.1667, "tons",
+              [&b] { return b.Uniform(400, 1.0F, kVerifySand).SchmEndBearing[i]; });
+        b.Add("S4", "clay factor alpha' at fs 0.5 tsf",
+              "Schmertmann (1978) alpha' curve for concrete piles as fitted; hand calculation", 0.7632949, "",
+              [] { return ClayReductionFactor(0.5F); });
+        b.Add("S5", "sand factor K at 10 pile diameters",
+              "Schmertmann (1978) K curve for concrete piles as fitted; hand calculation", 1.150425, "",
+              [] { return SandDepthFactor(10); });
+        b.Add("S6", "sand factor K at 40 pile diameters and deeper",
+              "Schmertmann (1978) K curve: 0.81 from 40 diameters", 0.81, "",
+              [] { return SandDepthFactor(45); });
+        b.Add("S7", "friction increment, clay fs 0.5 tsf",
+              "Schmertmann (1978): alpha' x fs; hand calculation", 0.5841750, "tons",
+              [&b] { return SchmStepFriction(b.Uniform(20, 0.5F, kVerifyClay), i, nullptr); });
+        b.Add("S8", "friction increment, clay fs 4 tsf: the 1.2 tsf limit",
+              "Schmertmann (1978): unit friction at most 1.2 tsf", 1.8368, "tons",
+              [&b] { return SchmStepFriction(b.Uniform(60, 4.0F, kVerifyClay), i, nullptr); });
+    };
+    return m;
 }
 
 } // namespace quarvex

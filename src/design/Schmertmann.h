@@ -2,8 +2,13 @@
 // Schmertmann method for driven concrete piles.
 
 #include "design/DesignCommon.h"
+#include "design/Methods.h"
 
 namespace quarvex {
+
+// The method's entry in the method table: its run, arrays, captions, colour,
+// working, its box's run parameter and reference cases.
+MethodEntry SchmertmannMethod();
 
 // Fills SchmEndBearing, SchmFriction, SchmUltimate over the analysis range and
 // nothing else. topCutoff is not used by this method.

@@ -3,6 +3,10 @@
 // the soil classification, each from a published rule or a hand calculation of
 // the method's own equation, computed by the program's own code and compared.
 
+#include "design/Methods.h"
+#include "project/Project.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +24,44 @@ struct VerificationCase {
     bool Passed() const;
 };
 
-// Runs every case (a failed computation is a failed case, not an exception).
-std::vector<VerificationCase> RunVerification();
+// The soil of a uniform verification profile, in percent.
+struct VerificationSoil {
+    Single sand = 0;
+    Single silt = 0;
+    Single clay = 0;
+};
+inline constexpr VerificationSoil kVerifyClay{0, 0, 100};
+inline constexpr VerificationSoil kVerifySand{100, 0, 0};
+
+// Where each method adds its reference cases (MethodEntry::verification), with
+// the profile most of them are computed on.
+class VerificationCases {
+public:
+    // The step of the uniform profile's pile tip.
+    static constexpr int kTipStep = 50;
+
+    explicit VerificationCases(const MethodTable& methods) : methods_(methods) {}
+
+    // Computes the case at once; a computation that throws is a failed case.
+    void Add(const char* id, const char* what, const char* source, double expected, const char* unit,
+             const std::function<double()>& compute, double tolerance = 1e-5);
+
+    // A uniform profile of 0.328 ft steps under a 14 inch square pile whose tip
+    // is at kTipStep, every method of the table run on it: every zone of every
+    // method holds the same tip and sleeve, so the methods reduce to their
+    // published factors and limits.
+    Project Uniform(Single tip, Single sleeve, VerificationSoil soil) const;
+
+    std::vector<VerificationCase> Take() { return std::move(cases_); }
+
+private:
+    const MethodTable& methods_;
+    std::vector<VerificationCase> cases_;
+};
+
+// Runs every case: the classification's, then each method's in table order (a
+// failed computation is a failed case, not an exception).
+std::vector<VerificationCase> RunVerification(const MethodTable& methods = DefaultMethods());
 
 // One line per case (PASS or FAIL, id, what, expected, computed, source), then a
 // closing line with the counts.

@@ -71,6 +71,11 @@ public:
     virtual std::string_view Name() const = 0;
     // What a user types to force the format ("gef", as in --format gef).
     virtual std::string_view Key() const = 0;
+    // The open dialog's filter for its files: "GEF Files (*.gef)".
+    virtual std::string_view DialogFilter() const = 0;
+    // How --help names a file of this format among those recognised by their
+    // content ("a heading row"): its Name() unless that reads oddly there.
+    virtual std::string_view HelpName() const { return Name(); }
     // Whether the opening bytes of a file (the BOM included, if any) are this format's.
     virtual bool Recognises(std::string_view firstBytes) const = 0;
     virtual ReadOutcome Read(const std::string& path, const ReadOptions& options) const = 0;

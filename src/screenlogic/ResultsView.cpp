@@ -8,35 +8,6 @@
 
 namespace quarvex::results {
 
-const std::array<const char*, kSeries> kLegendTexts = {
-    "LCPC End Bearing",
-    "LCPC Ultimate Capacity",
-    "Schmertmann End Bearing",
-    "Schmertmann Ult. Capacity",
-    "de Ruiter and Beringen End Bearing",
-    "de Ruiter and Beringen Ultimate Capacity",
-    "Average End Bearing",
-    "Average Ultimate Capacity",
-};
-
-const std::array<const char*, kCaptions> kInitialCaptions = {
-    "LCPC End Bearing",
-    "LCPC Ultimate Capacity",
-    "Schmertmann  End Bearing",
-    "Schmertmann Ult. Capacity",
-    "de Ruiter and Beringen End Bearing",
-    "de Ruiter and Beringen Ult. Capacity",
-    "Average End Bearing",
-    "Average Ult. Capacity",
-    "LCPC ",
-    "Schmertmann",
-    "De Ruiter and Beringen ",
-    "Average",
-};
-
-const std::array<const char*, kMethods> kCaptionWords = {"LCPC", "Schmertmann", "de Ruiter and Beringen",
-                                                         "Avg"};
-
 namespace {
 
 std::string FixedTwo(double v)
@@ -45,6 +16,12 @@ std::string FixedTwo(double v)
 }
 
 } // namespace
+
+std::string LegendText(const MethodTable& methods, int series)
+{
+    const MethodCaptions& c = methods[static_cast<std::size_t>(series / 2)].captions;
+    return series % 2 == 0 ? c.legendEndBearing : c.legendUltimate;
+}
 
 std::string WindowCaption(const Project& p)
 {
@@ -152,23 +129,27 @@ CapacityAxis CapacityAxisFor(const Project& p)
     return a;
 }
 
-ResultsState::ResultsState()
+ResultsState::ResultsState(const MethodTable& methods)
+    : methods_(methods), methodChecked_(methods.size(), true), methodEnabled_(methods.size(), true),
+      visible_(2 * methods.size(), true)
 {
-    methodChecked_.fill(true);
-    methodEnabled_.fill(true);
-    visible_.fill(true);
-    for (int i = 0; i < kCaptions; ++i)
-        captions_[static_cast<std::size_t>(i)] = kInitialCaptions[static_cast<std::size_t>(i)];
+    for (const MethodEntry& m : methods_) {
+        captions_.push_back(m.captions.rowEndBearing);
+        captions_.push_back(m.captions.rowUltimate);
+    }
+    for (const MethodEntry& m : methods_)
+        captions_.push_back(m.captions.heading);
     capacityTitle_ = kEndBearingTitleAtLoad;
 }
 
-ResultsState::Redraw ResultsState::PlotCapacity(const std::array<bool, kMethods>& selected)
+ResultsState::Redraw ResultsState::PlotCapacity(const std::vector<bool>& selected)
 {
     Redraw r;
-    for (std::size_t k = 0; k < kMethods; ++k) {
+    r.load.assign(visible_.size(), false);
+    for (std::size_t k = 0; k < methods_.size(); ++k) {
         const std::size_t first = 2 * k;
         const std::size_t second = first + 1;
-        if (!selected[k]) {
+        if (k < selected.size() && !selected[k]) {
             methodChecked_[k] = false;
             methodEnabled_[k] = false;
             visible_[first] = visible_[second] = false;
@@ -192,8 +173,8 @@ void ResultsState::ChooseCapacity(int n)
 {
     capacityMode_ = n == 0 ? 0 : 1;
     capacityTitle_ = n == 0 ? kEndBearingTitle : kFrictionTitle;
-    for (std::size_t k = 0; k < kMethods; ++k)
-        captions_[2 * k] = std::string(kCaptionWords[k]) + capacityTitle_;
+    for (std::size_t k = 0; k < methods_.size(); ++k)
+        captions_[2 * k] = methods_[k].captions.captionWord + capacityTitle_;
 }
 
 void ResultsState::SetMethodChecked(int k, bool checked)
@@ -212,7 +193,7 @@ void ResultsState::SetMethodChecked(int k, bool checked)
 void ResultsState::SetUltimateChecked(bool checked)
 {
     ultimate_ = checked;
-    for (std::size_t k = 0; k < kMethods; ++k) {
+    for (std::size_t k = 0; k < methods_.size(); ++k) {
         if (!checked)
             visible_[2 * k + 1] = false;
         else if (methodChecked_[k])
@@ -225,10 +206,11 @@ std::string CapacityHoverText(const Project& p, const ResultsState& state, doubl
     const CapacityAxis axis = CapacityAxisFor(p);
     std::string text = axis.depthTitle + ": " + FixedTwo(coordinate);
     const double reach = std::max(0.5 * static_cast<double>(p.StepSize), 1e-6);
-    for (int s = 0; s < kSeries; ++s) {
+    for (int s = 0; s < state.SeriesCount(); ++s) {
         if (!state.SeriesVisible(s))
             continue;
-        const std::vector<SeriesPoint> points = CapacityPoints(p, s / 2, s % 2 == 1, friction);
+        const std::vector<SeriesPoint> points =
+            CapacityPoints(p, state.Methods(), s / 2, s % 2 == 1, friction);
         const SeriesPoint* best = nullptr;
         for (const SeriesPoint& pt : points)
             if (pt && std::abs(pt->first - coordinate) <= reach &&

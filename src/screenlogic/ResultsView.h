@@ -2,13 +2,14 @@
 // The results screen's decisions, apart from the drawing: which capacity series
 // and legend rows are shown for given check states, the captions, the points of
 // each series (zero capacities left out), the axis titles and ends, the soil
-// graph and the printed header.
+// graph and the printed header. Method k of the table has series 2k (end
+// bearing) and 2k + 1 (ultimate capacity); with n methods, captions 0 .. 2n - 1
+// are those series' legend rows and 2n + k method k's legend heading.
 
 #include "design/Methods.h"
 #include "project/Message.h"
 #include "project/Project.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,17 +17,8 @@
 
 namespace quarvex::results {
 
-inline constexpr int kMethods = 4;
-inline constexpr int kSeries = 8;
-inline constexpr int kCaptions = 12;
-
-// Legend texts of the chart series.
-extern const std::array<const char*, kSeries> kLegendTexts;
-// Captions of the screen's own legend rows as the screen opens (0..7), and the
-// four fixed method captions (8..11).
-extern const std::array<const char*, kCaptions> kInitialCaptions;
-// Method names the option buttons put before the capacity title.
-extern const std::array<const char*, kMethods> kCaptionWords;
+// The graph's legend text of series s of the table's methods.
+std::string LegendText(const MethodTable& methods, int series);
 
 inline constexpr const char* kEndBearingTitleAtLoad = "End Bearing ";
 inline constexpr const char* kEndBearingTitle = " End Bearing";
@@ -68,16 +60,21 @@ CapacityAxis CapacityAxisFor(const Project& p);
 // click does to them.
 class ResultsState {
 public:
-    ResultsState();
+    explicit ResultsState(const MethodTable& methods = DefaultMethods());
+
+    const MethodTable& Methods() const { return methods_; }
+    int MethodCount() const { return static_cast<int>(methods_.size()); }
+    int SeriesCount() const { return 2 * MethodCount(); }
+    int CaptionCount() const { return 3 * MethodCount(); }
 
     // What one redraw loads: the series whose points are reloaded.
     struct Redraw {
-        std::array<bool, kSeries> load{};
+        std::vector<bool> load;
     };
 
     // PlotCapacity: `selected[k]` is true when the design screen's box of method
-    // k holds exactly 1 (ticked, not greyed).
-    Redraw PlotCapacity(const std::array<bool, kMethods>& selected);
+    // k holds exactly 1 (ticked, not greyed); a method beyond them counts as selected.
+    Redraw PlotCapacity(const std::vector<bool>& selected);
 
     // The option buttons (0 end bearing, 1 friction): captions and mode.
     void ChooseCapacity(int n);
@@ -96,11 +93,12 @@ public:
     int CapacityMode() const { return capacityMode_; }
 
 private:
-    std::array<bool, kMethods> methodChecked_{};
-    std::array<bool, kMethods> methodEnabled_{};
+    MethodTable methods_;
+    std::vector<bool> methodChecked_;
+    std::vector<bool> methodEnabled_;
     bool ultimate_ = true;
-    std::array<bool, kSeries> visible_{};
-    std::array<std::string, kCaptions> captions_{};
+    std::vector<bool> visible_;
+    std::vector<std::string> captions_;
     std::string capacityTitle_;
     int capacityMode_ = 0;
 };

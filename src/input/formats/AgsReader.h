@@ -12,6 +12,7 @@ class AgsReader final : public TextFormatReader {
 public:
     std::string_view Name() const override { return "AGS4"; }
     std::string_view Key() const override { return "ags"; }
+    std::string_view DialogFilter() const override { return "AGS4 Files (*.ags)"; }
     bool Recognises(std::string_view firstBytes) const override;
 
 protected:

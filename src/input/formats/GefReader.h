@@ -10,6 +10,7 @@ class GefReader final : public TextFormatReader {
 public:
     std::string_view Name() const override { return "GEF"; }
     std::string_view Key() const override { return "gef"; }
+    std::string_view DialogFilter() const override { return "GEF Files (*.gef)"; }
     bool Recognises(std::string_view firstBytes) const override;
 
 protected:

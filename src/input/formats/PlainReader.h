@@ -11,6 +11,7 @@ class PlainReader final : public SoundingReader {
 public:
     std::string_view Name() const override { return "Plain"; }
     std::string_view Key() const override { return "plain"; }
+    std::string_view DialogFilter() const override { return "ASCII Files (*.dat; *.txt; *.prn)"; }
     bool Recognises(std::string_view) const override { return true; }
     // The plain reading of the open-file screen, so its refusals are that
     // screen's texts, word for word; only a file that is clearly of another

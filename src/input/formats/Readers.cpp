@@ -11,7 +11,7 @@
 
 namespace quarvex {
 
-std::span<const SoundingReader* const> SoundingReaders()
+ReaderTable SoundingReaders()
 {
     // Readers hold no state, so one instance each serves every thread.
     static const formats::GefReader gef;
@@ -33,12 +33,30 @@ const SoundingReader* ChooseReader(std::string_view firstBytes)
     return nullptr;
 }
 
-const SoundingReader* FindReader(std::string_view key)
+const SoundingReader* FindReader(std::string_view key, ReaderTable readers)
 {
-    for (const SoundingReader* r : SoundingReaders())
+    for (const SoundingReader* r : readers)
         if (formats::EqualsNoCase(r->Key(), key))
             return r;
     return nullptr;
+}
+
+std::vector<const SoundingReader*> OfferedReaders(ReaderTable readers)
+{
+    std::vector<const SoundingReader*> offered;
+    if (readers.empty())
+        return offered;
+    offered.push_back(readers.back());
+    offered.insert(offered.end(), readers.begin(), readers.end() - 1);
+    return offered;
+}
+
+std::vector<std::string> DialogFilters(ReaderTable readers)
+{
+    std::vector<std::string> filters;
+    for (const SoundingReader* r : OfferedReaders(readers))
+        filters.emplace_back(r->DialogFilter());
+    return filters;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The one place that knows every data file format. A new format is one reader
-// class and one line in the table of Readers.cpp.
+// class and one line in the table of Readers.cpp: the open dialog's filters and
+// --format and --help of the batch command are made from the table.
 
 #include "input/Sounding.h"
 
@@ -8,14 +9,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarvex {
 
 // How much of a file ChooseReader is shown.
 inline constexpr std::size_t kSniffBytes = 8192;
 
+// A table of readers, in the order they are asked whether a file is theirs;
+// the last takes any file.
+using ReaderTable = std::span<const SoundingReader* const>;
+
 // Every reader, in the order they are asked whether a file is theirs.
-std::span<const SoundingReader* const> SoundingReaders();
+ReaderTable SoundingReaders();
 
 // The first reader that recognises these opening bytes; the plain reader when
 // no other does.
@@ -25,7 +31,15 @@ const SoundingReader* ChooseReader(std::string_view firstBytes);
 const SoundingReader* ChooseReaderForFile(const std::string& path);
 
 // The reader whose Key() is `key` (any case), or nullptr.
-const SoundingReader* FindReader(std::string_view key);
+const SoundingReader* FindReader(std::string_view key, ReaderTable readers = SoundingReaders());
+
+// The readers in the order the open dialog and --help offer them: the last of
+// the table, which takes any file and is the program's own plain format, first,
+// then the others in table order.
+std::vector<const SoundingReader*> OfferedReaders(ReaderTable readers = SoundingReaders());
+
+// The open dialog's filters of the readers, in that order.
+std::vector<std::string> DialogFilters(ReaderTable readers = SoundingReaders());
 
 // For a file the plain reader refused: when its opening bytes show a format
 // Quarvex does not read (XML, AGS3, a table of other columns), a message naming

@@ -16,6 +16,8 @@ class TableReader final : public TextFormatReader {
 public:
     std::string_view Name() const override { return "Table"; }
     std::string_view Key() const override { return "table"; }
+    std::string_view DialogFilter() const override { return "Text Files (*.csv; *.tsv; *.txt)"; }
+    std::string_view HelpName() const override { return "a heading row"; }
     bool Recognises(std::string_view firstBytes) const override;
 
 protected:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace quarvex {
@@ -21,8 +22,9 @@ using chart_detail::WidenIfEmpty;
 
 namespace {
 
-// Distinct colours for up to eight series, readable on white and on paper.
-const QColor kPalette[DepthChart::kMaxSeries] = {
+// Distinct colours for eight series, readable on white and on paper; further
+// series take them again.
+const QColor kPalette[] = {
     QColor(0, 0, 200),   QColor(200, 0, 0),   QColor(0, 140, 0),  QColor(200, 120, 0),
     QColor(120, 0, 160), QColor(0, 150, 150), QColor(90, 90, 90), QColor(200, 0, 140),
 };
@@ -74,8 +76,7 @@ DepthChart::DepthChart(QWidget* parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::VerticalRubberBand);
     setMouseTracking(true);
-    for (int i = 0; i < kMaxSeries; ++i)
-        styles_[static_cast<std::size_t>(i)].color = kPalette[i];
+    styleOf(0);
     series_.resize(1);
     EndLoad();
 }
@@ -93,9 +94,10 @@ bool DepthChart::checkSeries(int series)
 
 void DepthChart::BeginLoad(int seriesCount, int pointCount)
 {
-    failed_ = seriesCount < 1 || seriesCount > kMaxSeries || pointCount < 0;
+    failed_ = seriesCount < 1 || pointCount < 0;
     if (failed_)
         return;
+    styleOf(seriesCount - 1);
     series_.resize(static_cast<std::size_t>(seriesCount));
     for (auto& s : series_)
         s.points.assign(static_cast<std::size_t>(pointCount), Point{});
@@ -350,10 +352,20 @@ void DepthChart::applyValueAxis()
     valueAxis_->setRange(lo, hi);
 }
 
+DepthChart::Style& DepthChart::styleOf(int series)
+{
+    while (static_cast<int>(styles_.size()) <= series) {
+        Style s;
+        s.color = kPalette[styles_.size() % std::size(kPalette)];
+        styles_.push_back(s);
+    }
+    return styles_[static_cast<std::size_t>(series)];
+}
+
 void DepthChart::SetLegend(int series, const QString& text)
 {
-    if (series >= 0 && series < kMaxSeries)
-        styles_[static_cast<std::size_t>(series)].legend = text;
+    if (series >= 0)
+        styleOf(series).legend = text;
 }
 
 void DepthChart::SetLegendVisible(bool visible)
@@ -365,21 +377,21 @@ void DepthChart::SetLegendVisible(bool visible)
 
 void DepthChart::SetSeriesColor(int series, const QColor& color)
 {
-    if (series >= 0 && series < kMaxSeries)
-        styles_[static_cast<std::size_t>(series)].color = color;
+    if (series >= 0)
+        styleOf(series).color = color;
 }
 
 void DepthChart::SetSeriesWidth(int series, double width)
 {
-    if (series >= 0 && series < kMaxSeries && width > 0)
-        styles_[static_cast<std::size_t>(series)].width = width;
+    if (series >= 0 && width > 0)
+        styleOf(series).width = width;
 }
 
 void DepthChart::SetSeriesVisible(int series, bool visible)
 {
-    if (series < 0 || series >= kMaxSeries)
+    if (series < 0)
         return;
-    styles_[static_cast<std::size_t>(series)].visible = visible;
+    styleOf(series).visible = visible;
     if (series >= SeriesCount())
         return;
     // Show or hide the pieces already drawn, in the order build() added them.

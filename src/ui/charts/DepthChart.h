@@ -35,8 +35,6 @@ struct DepthWindow {
 class DepthChart : public QChartView {
     Q_OBJECT
 public:
-    static constexpr int kMaxSeries = 8;
-
     explicit DepthChart(QWidget* parent = nullptr);
     ~DepthChart() override;
 
@@ -139,6 +137,8 @@ private:
         double width = 1.5;
         bool visible = true;
     };
+    // The style of a series, made (in the palette's next colour) when first asked for.
+    Style& styleOf(int series);
     enum class ValueMode { Auto, Step, Fixed };
 
     bool checkSeries(int series);
@@ -153,7 +153,8 @@ private:
     QValueAxis* depthAxis_ = nullptr;
     QValueAxis* valueAxis_ = nullptr;
     std::vector<Series> series_;
-    std::array<Style, kMaxSeries> styles_;
+    // Styles set for series not drawn yet are kept for the drawing that opens them.
+    std::vector<Style> styles_;
     int pointCount_ = 0;
     bool failed_ = false;
     bool legendVisible_ = false;

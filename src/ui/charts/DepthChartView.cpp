@@ -135,7 +135,7 @@ QList<QPointF> DepthChart::Points(int series) const
 
 QString DepthChart::Legend(int series) const
 {
-    if (series < 0 || series >= kMaxSeries)
+    if (series < 0 || series >= static_cast<int>(styles_.size()))
         return {};
     return styles_[static_cast<std::size_t>(series)].legend;
 }

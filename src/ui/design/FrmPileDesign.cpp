@@ -5,6 +5,7 @@
 #include "design/TipOptions.h"
 #include "project/NumberText.h"
 #include "screenlogic/DesignView.h"
+#include "screenlogic/MethodBoxes.h"
 #include "screenlogic/NumberEntry.h"
 #include "screenlogic/PileChecks.h"
 #include "ui/design/DesignLoadGroup.h"
@@ -82,8 +83,9 @@ private:
     FrmPileDesign& s_;
 };
 
-FrmPileDesign::FrmPileDesign(Project& project, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), p_(project), pipeline_(project), dialogs_(dialogs)
+FrmPileDesign::FrmPileDesign(Project& project, Dialogs& dialogs, const MethodTable& methods, QWidget* parent)
+    : QWidget(parent, Qt::Window), p_(project), methods_(methods), pipeline_(project, methods_),
+      dialogs_(dialogs), methodValue_(InitialMethodBoxes(methods_))
 {
     setObjectName("FrmPileDesign");
     setWindowTitle("Velmare Pile Design by Cone Penetration Test [Kemrow-CPT]");
@@ -92,14 +94,14 @@ FrmPileDesign::FrmPileDesign(Project& project, Dialogs& dialogs, QWidget* parent
     auto* frame1 = new QGroupBox("Select Design Method", this);
     frame1->setObjectName("Frame1");
     auto* l1 = new QVBoxLayout(frame1);
-    const char* methods[] = {" LCPC Design Method", " Schmertmann Design Method",
-                             " de Ruiter and Beringen Design Method ", " Average of Methods "};
-    for (int k = 0; k < 4; ++k) {
-        chkMethod_[k] = new QCheckBox(methods[k], frame1);
-        chkMethod_[k]->setObjectName(QString("ChkMethod(%1)").arg(k));
-        chkMethod_[k]->setCheckState(Qt::Checked);
-        l1->addWidget(chkMethod_[k]);
-        connect(chkMethod_[k], &QCheckBox::clicked, this, [this, k] { OnMethodClicked(k); });
+    for (int k = 0; k < static_cast<int>(methods_.size()); ++k) {
+        auto* box = new QCheckBox(
+            QString::fromStdString(methods_[static_cast<std::size_t>(k)].captions.designCheck), frame1);
+        box->setObjectName(QString("ChkMethod(%1)").arg(k));
+        box->setCheckState(Qt::Checked);
+        l1->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, k] { OnMethodClicked(k); });
+        chkMethod_.push_back(box);
     }
 
     // Pile properties.
@@ -315,21 +317,14 @@ void FrmPileDesign::OnShape(int index)
 
 void FrmPileDesign::OnMethodClicked(int k)
 {
-    // Values as the boxes hold them: 0, 1, or 2 for checked and greyed.
-    auto show = [this](int i) {
+    // Values as the boxes hold them: 0, 1, or 2 for checked and greyed; an
+    // average greys the methods it is made of.
+    ClickMethodBox(methods_, methodValue_, k);
+    for (std::size_t i = 0; i < chkMethod_.size() && i < methodValue_.size(); ++i) {
         const QSignalBlocker block(chkMethod_[i]);
         chkMethod_[i]->setCheckState(methodValue_[i] == 0   ? Qt::Unchecked
                                      : methodValue_[i] == 1 ? Qt::Checked
                                                             : Qt::PartiallyChecked);
-    };
-    methodValue_[k] = methodValue_[k] == 0 ? 1 : 0;
-    show(k);
-    if (k != 3)
-        return;
-    // The average greys the three methods it is made of.
-    for (int i = 0; i < 3; ++i) {
-        methodValue_[i] = methodValue_[3] == 1 ? 2 : 1;
-        show(i);
     }
 }
 
@@ -417,7 +412,7 @@ void FrmPileDesign::StartDesignRun()
     DesignRunInputs in;
     in.manualLayers = optManLayers_->isChecked();
     in.topCutoff = ToSingle(txtTop_->text().toStdString()).value_or(0.0F);
-    in.schmertmannBox = methodValue_[1];
+    in.schmertmannBox = BoxParameter(methods_, methodValue_, kSchmertmannBoxParameter);
 
     PileDesignQuestions questions(*this);
     DesignRunResult result;

@@ -10,8 +10,8 @@
 
 #include <QWidget>
 
-#include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -28,10 +28,13 @@ class DesignLoadGroup;
 class FrmPileDesign : public QWidget {
     Q_OBJECT
 public:
-    FrmPileDesign(Project& project, Dialogs& dialogs, QWidget* parent = nullptr);
+    // One method box per entry of `methods`.
+    FrmPileDesign(Project& project, Dialogs& dialogs, const MethodTable& methods = DefaultMethods(),
+                  QWidget* parent = nullptr);
 
-    // The method boxes as values: 0 unchecked, 1 checked, 2 checked and greyed.
-    std::array<int, 4> MethodValues() const { return methodValue_; }
+    // The method boxes as values, in table order: 0 unchecked, 1 checked, 2
+    // checked and greyed.
+    std::vector<int> MethodValues() const { return methodValue_; }
     Single ConeTop() const { return pipeline_.ConeTop(); }
     Single ConeMax() const { return pipeline_.ConeMax(); }
 
@@ -62,13 +65,14 @@ private:
     void StartDesignRun();
 
     Project& p_;
+    MethodTable methods_;
     Pipeline pipeline_;
     Dialogs& dialogs_;
-    std::array<int, 4> methodValue_{1, 1, 1, 1};
+    std::vector<int> methodValue_;
     QString chosenFile_;
     std::function<void(QDialog&)> modalHook_;
 
-    QCheckBox* chkMethod_[4] = {};
+    std::vector<QCheckBox*> chkMethod_;
     QComboBox* combShape_ = nullptr;
     QComboBox* combType_ = nullptr;
     QComboBox* combSection_ = nullptr;

@@ -4,6 +4,7 @@
 #include "project/NumberText.h"
 #include "results/Corrections.h"
 #include "screenlogic/DesignView.h"
+#include "screenlogic/MethodBoxes.h"
 #include "screenlogic/WorkingView.h"
 #include "ui/charts/DepthChart.h"
 #include "ui/charts/PageLayout.h"
@@ -46,12 +47,9 @@ using namespace results;
 
 namespace {
 
-const QColor kSeriesColor[kMethods] = {QColor(0, 0, 255), QColor(0, 255, 0), QColor(255, 0, 0),
-                                       QColor(255, 0, 255)};
-
-QColor ColorOf(int series)
+QColor ColourOf(const MethodEntry& m)
 {
-    return kSeriesColor[std::clamp(series / 2, 0, kMethods - 1)];
+    return QColor(m.colour.red, m.colour.green, m.colour.blue);
 }
 
 // The short coloured line of a legend row; ultimate rows are drawn thicker.
@@ -99,8 +97,10 @@ QLabel* Named(QLabel* label, const QString& name)
 
 } // namespace
 
-FrmPlotResults::FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource methods, QWidget* parent)
-    : QMainWindow(parent), p_(project), dialogs_(dialogs), methods_(std::move(methods))
+FrmPlotResults::FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource methods,
+                               const MethodTable& table, QWidget* parent)
+    : QMainWindow(parent), p_(project), dialogs_(dialogs), methods_(std::move(methods)), table_(table),
+      state_(table_)
 {
     setObjectName("FrmPlotResults");
     setWindowTitle("Form: Plot Results");
@@ -129,7 +129,7 @@ FrmPlotResults::FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource 
         key("Working", "Working", "Show how the capacities of a depth were obtained (or click the graph)"),
         &QAction::triggered, this, [this] { ShowWorking(); });
     // Only a run with a design load has a decision to report.
-    designBasis_ = KeptDesignBasis(p_, DefaultMethods());
+    designBasis_ = KeptDesignBasis(p_, table_);
     if (designBasis_) {
         QAction* report = key("Save design report", "SaveReport", "Save the design report to a file");
         connect(report, &QAction::triggered, this, &FrmPlotResults::SaveReport);
@@ -169,18 +169,17 @@ FrmPlotResults::FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource 
     auto* frame1 = new QGroupBox("Design Method", central);
     frame1->setObjectName("Frame1");
     auto* f1 = new QVBoxLayout(frame1);
-    const char* names[] = {"LCPCCheck", "SchmertCheck", "DeRuiterCheck", "AvgCheck"};
-    const char* captions[] = {"LCPC Method", "Schmertmann Method", "de Ruiter and Beringen Method",
-                              "Average of Methods"};
-    for (int k = 0; k < kMethods; ++k) {
-        methodCheck_[k] = new QCheckBox(captions[k], frame1);
-        methodCheck_[k]->setObjectName(names[k]);
-        methodCheck_[k]->setChecked(true);
-        f1->addWidget(methodCheck_[k]);
-        connect(methodCheck_[k], &QCheckBox::clicked, this, [this, k](bool on) {
+    for (int k = 0; k < state_.MethodCount(); ++k) {
+        const MethodEntry& m = table_[static_cast<std::size_t>(k)];
+        auto* box = new QCheckBox(QString::fromStdString(m.captions.resultsCheck), frame1);
+        box->setObjectName(QString::fromStdString(m.ResultsCheckName()));
+        box->setChecked(true);
+        f1->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, k](bool on) {
             state_.SetMethodChecked(k, on);
             ShowRows();
         });
+        methodCheck_.push_back(box);
     }
 
     legend_ = BuildLegend();
@@ -212,7 +211,7 @@ FrmPlotResults::FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource 
     p_.FrictionFactor = 1.0F;
     p_.CapacityMode = 0;
     p_.CorrectionState = 0;
-    DiscardCorrections(p_);
+    DiscardCorrections(p_, table_);
     SizeToScreen(this, 0.9, 0.9);
     setWindowTitle(QString::fromStdString(WindowCaption(p_)));
     SettleAxisMode(p_);
@@ -220,9 +219,9 @@ FrmPlotResults::FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource 
 
     capacity_->viewport()->installEventFilter(this);
     capacity_->SetLegendVisible(false);
-    for (int s = 0; s < kSeries; ++s) {
-        capacity_->SetLegend(s, kLegendTexts[static_cast<std::size_t>(s)]);
-        capacity_->SetSeriesColor(s, ColorOf(s));
+    for (int s = 0; s < state_.SeriesCount(); ++s) {
+        capacity_->SetLegend(s, QString::fromStdString(LegendText(table_, s)));
+        capacity_->SetSeriesColor(s, ColourOf(table_[static_cast<std::size_t>(s / 2)]));
         capacity_->SetSeriesWidth(s, s % 2 == 1 ? 2.0 : 1.0);
     }
     {
@@ -303,15 +302,20 @@ QWidget* FrmPlotResults::BuildLegend()
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setVerticalSpacing(1);
+    const int count = state_.MethodCount();
+    rows_.assign(static_cast<std::size_t>(state_.SeriesCount()), nullptr);
+    captions_.assign(static_cast<std::size_t>(state_.CaptionCount()), nullptr);
+    auto caption = [this](int i) { return QString::fromStdString(state_.Caption(i)); };
     int line = 0;
-    for (int k = 0; k < kMethods; ++k) {
+    for (int k = 0; k < count; ++k) {
+        const MethodEntry& m = table_[static_cast<std::size_t>(k)];
+        const QColor colour = ColourOf(m);
         // The method's fixed heading.
-        const int heading = 8 + k;
+        const int heading = 2 * count + k;
         auto* headingLine = Named(new QLabel(panel), QString("Series(%1)").arg(heading));
-        headingLine->setPixmap(LinePixmap(ColorOf(2 * k), 3));
+        headingLine->setPixmap(LinePixmap(colour, 3));
         captions_[static_cast<std::size_t>(heading)] =
-            Named(new QLabel(kInitialCaptions[static_cast<std::size_t>(heading)], panel),
-                  QString("SeriesText(%1)").arg(heading));
+            Named(new QLabel(caption(heading), panel), QString("SeriesText(%1)").arg(heading));
         QFont bold = captions_[static_cast<std::size_t>(heading)]->font();
         bold.setBold(true);
         captions_[static_cast<std::size_t>(heading)]->setFont(bold);
@@ -325,21 +329,26 @@ QWidget* FrmPlotResults::BuildLegend()
             h->setContentsMargins(12, 0, 0, 0);
             auto* marker = new QLabel(row);
             marker->setFixedWidth(14);
-            if (k == 0) {
+            switch (m.marker) {
+            case LegendMarker::Tick:
                 marker->setObjectName(QString("Line1(%1)").arg(s));
-                marker->setPixmap(MarkerPixmap(Marker::Tick, ColorOf(s)));
-            } else if (k == 1) {
+                marker->setPixmap(MarkerPixmap(Marker::Tick, colour));
+                break;
+            case LegendMarker::Square:
                 marker->setObjectName(QString("Shape1(%1)").arg(s));
-                marker->setPixmap(MarkerPixmap(Marker::Square, ColorOf(s)));
-            } else if (k == 2) {
+                marker->setPixmap(MarkerPixmap(Marker::Square, colour));
+                break;
+            case LegendMarker::Circle:
                 marker->setObjectName(QString("Shape1(%1)").arg(s));
-                marker->setPixmap(MarkerPixmap(Marker::Circle, ColorOf(s)));
+                marker->setPixmap(MarkerPixmap(Marker::Circle, colour));
+                break;
+            case LegendMarker::None:
+                break;
             }
             auto* lineLabel = Named(new QLabel(row), QString("Series(%1)").arg(s));
-            lineLabel->setPixmap(LinePixmap(ColorOf(s), s % 2 == 1 ? 3 : 1.5));
+            lineLabel->setPixmap(LinePixmap(colour, s % 2 == 1 ? 3 : 1.5));
             captions_[static_cast<std::size_t>(s)] =
-                Named(new QLabel(kInitialCaptions[static_cast<std::size_t>(s)], row),
-                      QString("SeriesText(%1)").arg(s));
+                Named(new QLabel(caption(s), row), QString("SeriesText(%1)").arg(s));
             h->addWidget(marker);
             h->addWidget(lineLabel);
             h->addWidget(captions_[static_cast<std::size_t>(s)], 1);
@@ -353,16 +362,17 @@ QWidget* FrmPlotResults::BuildLegend()
 
 void FrmPlotResults::ShowRows()
 {
-    for (int s = 0; s < kSeries; ++s) {
+    for (int s = 0; s < state_.SeriesCount(); ++s) {
         rows_[static_cast<std::size_t>(s)]->setVisible(state_.RowVisible(s));
         capacity_->SetSeriesVisible(s, state_.SeriesVisible(s));
     }
-    for (int i = 0; i < kCaptions; ++i)
+    for (int i = 0; i < state_.CaptionCount(); ++i)
         captions_[static_cast<std::size_t>(i)]->setText(QString::fromStdString(state_.Caption(i)));
-    for (int k = 0; k < kMethods; ++k) {
-        const QSignalBlocker block(methodCheck_[k]);
-        methodCheck_[k]->setChecked(state_.MethodChecked(k));
-        methodCheck_[k]->setEnabled(state_.MethodEnabled(k));
+    for (int k = 0; k < state_.MethodCount(); ++k) {
+        QCheckBox* box = methodCheck_[static_cast<std::size_t>(k)];
+        const QSignalBlocker block(box);
+        box->setChecked(state_.MethodChecked(k));
+        box->setEnabled(state_.MethodEnabled(k));
         designCurves_.SetMethodVisible(k, state_.MethodChecked(k));
     }
     if (working_ != nullptr)
@@ -371,23 +381,18 @@ void FrmPlotResults::ShowRows()
 
 void FrmPlotResults::PlotCapacity(int optionIndex)
 {
-    std::array<bool, kMethods> selected{true, true, true, true};
-    if (methods_) {
-        const std::array<int, 4> values = methods_();
-        for (int k = 0; k < kMethods; ++k)
-            selected[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)] == 1;
-    }
+    const std::vector<bool> selected = ShownMethods(table_, methods_ ? methods_() : std::vector<int>{});
     const CapacityAxis axis = CapacityAxisFor(p_);
     const int n = std::max<int>(p_.NumSteps, 0);
-    capacity_->BeginLoad(kSeries, n);
+    capacity_->BeginLoad(state_.SeriesCount(), n);
     capacity_->SetDepthTitle(QString::fromStdString(axis.depthTitle));
     capacity_->SetValueTitle(QString::fromStdString(axis.valueTitle));
     capacity_->SetDepthRange(axis.top, axis.bottom);
     const ResultsState::Redraw redraw = state_.PlotCapacity(selected);
-    for (int s = 0; s < kSeries; ++s) {
+    for (int s = 0; s < state_.SeriesCount(); ++s) {
         if (!redraw.load[static_cast<std::size_t>(s)])
             continue;
-        const auto points = CapacityPoints(p_, s / 2, s % 2 == 1, optionIndex != 0);
+        const auto points = CapacityPoints(p_, table_, s / 2, s % 2 == 1, optionIndex != 0);
         for (int i = 0; i < static_cast<int>(points.size()); ++i) {
             if (const auto& pt = points[static_cast<std::size_t>(i)])
                 capacity_->SetPoint(s, i, pt->first, pt->second);
@@ -399,11 +404,13 @@ void FrmPlotResults::PlotCapacity(int optionIndex)
     capacity_->EndLoad();
     if (designBasis_) {
         // Decided again at every drawing: a correction changes the values in force.
-        decision_ = DecideOnResults(p_, DefaultMethods(), *designBasis_);
+        decision_ = DecideOnResults(p_, table_, *designBasis_);
         designSummary_->Show(*decision_);
-        designCurves_.Draw(*capacity_, p_, *decision_,
-                           std::vector<QColor>(std::begin(kSeriesColor), std::end(kSeriesColor)));
-        for (int k = 0; k < kMethods; ++k)
+        std::vector<QColor> colours;
+        for (const MethodEntry& m : table_)
+            colours.push_back(ColourOf(m));
+        designCurves_.Draw(*capacity_, p_, *decision_, colours);
+        for (int k = 0; k < state_.MethodCount(); ++k)
             designCurves_.SetMethodVisible(k, state_.MethodChecked(k));
     }
 }
@@ -586,7 +593,7 @@ void FrmPlotResults::PrintGraphs()
 
 void FrmPlotResults::ExportCsv()
 {
-    const Pipeline pipeline(p_);
+    const Pipeline pipeline(p_, table_);
     SaveFileRequest request;
     request.title = "Export CSV";
     request.filters = QStringList{"CSV Files (*.csv)", "All Files (*.*)"};
@@ -612,11 +619,10 @@ FrmWorking* FrmPlotResults::Working() const
 std::vector<std::string> FrmPlotResults::VisibleMethodNames() const
 {
     std::vector<std::string> names;
-    const MethodTable& methods = DefaultMethods();
-    for (int k = 0; k < kMethods && k < static_cast<int>(methods.size()); ++k) {
-        const MethodEntry& m = methods[static_cast<std::size_t>(k)];
-        if (!m.IsAverage() && state_.MethodChecked(k) && state_.MethodEnabled(k))
-            names.push_back(m.name);
+    for (int k = 0; k < state_.MethodCount(); ++k) {
+        const MethodEntry& m = table_[static_cast<std::size_t>(k)];
+        if (!m.traceName.empty() && state_.MethodChecked(k) && state_.MethodEnabled(k))
+            names.push_back(m.traceName);
     }
     return names;
 }
@@ -624,7 +630,7 @@ std::vector<std::string> FrmPlotResults::VisibleMethodNames() const
 void FrmPlotResults::ShowWorking(int step)
 {
     if (working_ == nullptr) {
-        working_ = new FrmWorking(p_, dialogs_, VisibleMethodNames(), this);
+        working_ = new FrmWorking(p_, dialogs_, VisibleMethodNames(), table_, this);
         // A window of its own beside the graphs, discarded with this screen.
         working_->setWindowFlag(Qt::Window, true);
         working_->setAttribute(Qt::WA_DeleteOnClose, true);

@@ -13,7 +13,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,11 +32,14 @@ class PrintPage;
 class FrmPlotResults : public QMainWindow {
     Q_OBJECT
 public:
-    // The pile design screen's method boxes (0, 1 or 2 each), read at every
-    // redraw; without a source all four methods count as ticked.
-    using MethodSource = std::function<std::array<int, 4>()>;
+    // The pile design screen's method boxes (0, 1 or 2 each, in table order),
+    // read at every redraw; without a source (or a value) a method counts as ticked.
+    using MethodSource = std::function<std::vector<int>()>;
 
-    FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource methods = {}, QWidget* parent = nullptr);
+    // A check box, two curves in the method's colour and legend rows per entry
+    // of `table`.
+    FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource methods = {},
+                   const MethodTable& table = DefaultMethods(), QWidget* parent = nullptr);
 
     DepthChart* CapacityChart() const { return capacity_; }
     DepthChart* SoilChart() const { return soil_; }
@@ -90,17 +92,18 @@ private:
     Project& p_;
     Dialogs& dialogs_;
     MethodSource methods_;
+    MethodTable table_;
     results::ResultsState state_;
 
     DepthChart* capacity_ = nullptr;
     DepthChart* soil_ = nullptr;
     QRadioButton* capacityOption_[2] = {};
     QCheckBox* ultimate_ = nullptr;
-    QCheckBox* methodCheck_[4] = {};
+    std::vector<QCheckBox*> methodCheck_;
     QWidget* legend_ = nullptr;
     QLabel* legendCopy_ = nullptr;
-    std::array<QWidget*, results::kSeries> rows_{};
-    std::array<QLabel*, results::kCaptions> captions_{};
+    std::vector<QWidget*> rows_;
+    std::vector<QLabel*> captions_;
     std::optional<DesignBasis> designBasis_;
     std::optional<DesignDecision> decision_;
     DesignSummaryPanel* designSummary_ = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/design/FrmWorking.h"
 
-#include "design/Methods.h"
 #include "design/Working.h"
 #include "screenlogic/WorkingView.h"
 #include "ui/shell/PrintGuard.h"
@@ -19,8 +18,9 @@
 
 namespace quarvex {
 
-FrmWorking::FrmWorking(Project& project, Dialogs& dialogs, std::vector<std::string> methods, QWidget* parent)
-    : QDialog(parent), p_(project), dialogs_(dialogs), methods_(std::move(methods)),
+FrmWorking::FrmWorking(Project& project, Dialogs& dialogs, std::vector<std::string> methods,
+                       const MethodTable& table, QWidget* parent)
+    : QDialog(parent), p_(project), dialogs_(dialogs), methods_(std::move(methods)), table_(table),
       steps_(WorkingSteps(project))
 {
     setObjectName(QStringLiteral("FrmWorking"));
@@ -95,7 +95,7 @@ void FrmWorking::Refresh()
 {
     if (step_ == 0)
         return;
-    const auto trace = TraceDesign(p_, {step_}, DefaultMethods());
+    const auto trace = TraceDesign(p_, {step_}, table_);
     if (!trace) {
         plain_ = QString::fromUtf8(kMsgWorkingStale).trimmed();
         text_->setPlainText(plain_);

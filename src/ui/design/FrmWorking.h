@@ -3,6 +3,7 @@
 // recorded quantities at the depth chosen in the list (or clicked on the results
 // graph), which can be copied and printed.
 
+#include "design/Methods.h"
 #include "project/Project.h"
 #include "ui/shell/Dialogs.h"
 
@@ -19,9 +20,10 @@ namespace quarvex {
 class FrmWorking : public QDialog {
     Q_OBJECT
 public:
-    // `methods` names the methods whose working is shown, as the trace names them.
+    // `methods` names the methods whose working is shown, as the trace names
+    // them; `table` is the method table the results were computed with.
     FrmWorking(Project& project, Dialogs& dialogs, std::vector<std::string> methods,
-               QWidget* parent = nullptr);
+               const MethodTable& table = DefaultMethods(), QWidget* parent = nullptr);
 
     // Shows the working of a step of the analysis range (its list entry is chosen).
     void ShowStep(int step);
@@ -40,6 +42,7 @@ private:
     Project& p_;
     Dialogs& dialogs_;
     std::vector<std::string> methods_;
+    MethodTable table_;
     std::vector<int> steps_;
     int step_ = 0;
     QString plain_;

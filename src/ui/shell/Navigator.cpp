@@ -438,7 +438,8 @@ void Navigator::OpenResultsScreen()
     FrmPlotResults::MethodSource methods;
     if (design != nullptr)
         methods = [design] {
-            return design != nullptr ? design->MethodValues() : std::array<int, 4>{1, 1, 1, 1};
+            // Without the design screen every method counts as ticked.
+            return design != nullptr ? design->MethodValues() : std::vector<int>{};
         };
     auto* s = Adopt(results_, new FrmPlotResults(project_, dialogs_, methods), "FrmPlotResults", true);
     connect(s, &FrmPlotResults::backRequested, this, &Navigator::ResultsBack);

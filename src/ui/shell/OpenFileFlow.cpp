@@ -29,14 +29,13 @@ private:
 
 } // namespace
 
-OpenFileRequest DataFileRequest(const QString& startDir)
+OpenFileRequest DataFileRequest(const QString& startDir, ReaderTable readers)
 {
     OpenFileRequest r;
     r.title = QStringLiteral("Open Cone Data File");
-    r.filters =
-        QStringList{QStringLiteral("All Files (*.*)"), QStringLiteral("ASCII Files (*.dat; *.txt; *.prn)"),
-                    QStringLiteral("GEF Files (*.gef)"), QStringLiteral("AGS4 Files (*.ags)"),
-                    QStringLiteral("Text Files (*.csv; *.tsv; *.txt)")};
+    r.filters = QStringList{QStringLiteral("All Files (*.*)")};
+    for (const std::string& filter : DialogFilters(readers))
+        r.filters << QString::fromStdString(filter);
     r.startDir = startDir;
     return r;
 }

@@ -3,6 +3,7 @@
 // or reading, reading it, and whether "Plot Cone Data" may be used afterwards.
 // The screen owns one of these; tests drive it with scripted dialogs.
 
+#include "input/formats/Readers.h"
 #include "pipeline/Pipeline.h"
 #include "pipeline/SoundingRead.h"
 #include "project/Project.h"
@@ -32,8 +33,9 @@ enum class OpenOutcome {
     Offered,      // the file holds several soundings: SoundingChoices() lists them
 };
 
-// The open dialog: its filters, the first selected, starting in startDir.
-OpenFileRequest DataFileRequest(const QString& startDir);
+// The open dialog: all files, then the readers' filters, the first selected,
+// starting in startDir.
+OpenFileRequest DataFileRequest(const QString& startDir, ReaderTable readers = SoundingReaders());
 
 class OpenFileFlow {
 public:

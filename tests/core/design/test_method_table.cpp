@@ -35,6 +35,7 @@ MethodTable WithTestMethod()
                   [](Project& p) { return ExtraResults(p, "Test"); },
                   [](Project& p) { return ExtraCorrected(p, "Test"); }};
     t.insert(t.end() - 1, m); // before the average
+    t.back().averages.push_back("Test");
     return t;
 }
 

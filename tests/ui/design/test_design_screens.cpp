@@ -241,9 +241,9 @@ TEST_F(PileDesignTest, BoxesAndOptions)
     // Average of methods greys the three methods; unticking it clears the grey.
     auto values = [&] { return s.MethodValues(); };
     Click(s, "ChkMethod(3)");
-    EXPECT_EQ(values(), (std::array<int, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(values(), (std::vector<int>{1, 1, 1, 0}));
     Click(s, "ChkMethod(3)");
-    EXPECT_EQ(values(), (std::array<int, 4>{2, 2, 2, 1}));
+    EXPECT_EQ(values(), (std::vector<int>{2, 2, 2, 1}));
     EXPECT_EQ(Find<QCheckBox>(s, "ChkMethod(0)")->checkState(), Qt::PartiallyChecked);
     Click(s, "ChkMethod(1)");
     EXPECT_EQ(values()[1], 0);

@@ -136,7 +136,7 @@ TEST_F(ResultsDesignTest, CurvesFollowTheMethods)
 {
     const Single load = DesignCapacity(Basis::Allowable, 2.5F, p.AvgUltimate[tip]) / 2;
     KeepDesignBasis(p, Asd(load));
-    FrmPlotResults s(p, dialogs, [] { return std::array<int, 4>{1, 1, 0, 1}; });
+    FrmPlotResults s(p, dialogs, [] { return std::vector<int>{1, 1, 0, 1}; });
     int withCapacity = 0;
     for (int i = 1; i <= p.NumSteps; ++i)
         withCapacity += p.LcpcUltimate[i] != 0 ? 1 : 0;

@@ -143,7 +143,7 @@ TEST_F(ResultsTest, ProjectBoxesShowTheirWholeTextOnASmallScreen)
 // A method not ticked on the design screen: no curves, no rows, a disabled box.
 TEST_F(ResultsTest, VisibilityAndCaptions)
 {
-    FrmPlotResults s(p, dialogs, [] { return std::array<int, 4>{1, 2, 0, 1}; });
+    FrmPlotResults s(p, dialogs, [] { return std::vector<int>{1, 2, 0, 1}; });
     for (const char* name : {"SchmertCheck", "DeRuiterCheck"}) {
         auto* box = Find<QCheckBox>(s, name);
         EXPECT_FALSE(box->isChecked()) << name;
