@@ -202,6 +202,12 @@ void Report(const Options& o, const CaseOutcome& designed, bool keepProfile, Run
 
 } // namespace
 
+DesignedCapacities CapacitiesOf(const Project& p, const std::optional<DesignDecision>& decision,
+                                bool keepProfile)
+{
+    return Capacities(p, decision, keepProfile);
+}
+
 OptionsCase CaseFromOptions(const Options& o, bool digest)
 {
     OptionsCase out;

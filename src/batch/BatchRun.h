@@ -72,6 +72,12 @@ struct OptionsCase {
 };
 OptionsCase CaseFromOptions(const Options& o, bool digest = true);
 
+// What a completed design leaves for a site summary: the capacities at the
+// pile tip step (and over the analysis range when `keepProfile`), and with a
+// design load the design capacities at the tip and whether they carry it.
+DesignedCapacities CapacitiesOf(const Project& p, const std::optional<DesignDecision>& decision,
+                                bool keepProfile);
+
 // Runs the design of o.input with the options. `keepProfile` keeps every
 // method's ultimate capacity over the analysis range in the result.
 RunResult RunDesign(const Options& o, bool keepProfile = false);

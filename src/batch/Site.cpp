@@ -2,6 +2,9 @@
 
 #include "design/DesignBasis.h"
 #include "design/Methods.h"
+#include "design/OutputFile.h"
+#include "design/TipOptions.h"
+#include "pipeline/SiteRun.h"
 #include "project/NumberText.h"
 #include "results/CsvExport.h"
 
@@ -140,19 +143,38 @@ void Fold(const DesignedCapacities& d, SiteResult& site)
     }
 }
 
-SiteRow RowOf(const SiteSounding& s, RunResult run)
+SiteRow RowOf(const SiteSounding& s, RunResult run, std::string message)
 {
     SiteRow row;
     row.sounding = s;
     row.ok = run.status == kExitOk && run.designed.has_value();
-    std::string message = run.err;
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.pop_back();
     if (row.ok && run.designed->tipStep == 0)
         message = "No step lies in the analysis range.";
-    row.message = message;
+    row.message = std::move(message);
     row.run = std::move(run);
     return row;
+}
+
+// What a single run would have reported of a design, as a row's value: the
+// refusal, the failure, the output file that could not be written, or the
+// capacities.
+void TakeOutcome(SiteRowResult&& row, RunResult& run, std::string& message)
+{
+    const auto refuse = [&](std::string text) {
+        run.status = kExitRefused;
+        message = std::move(text);
+    };
+    if (row.refusal)
+        return refuse(std::move(*row.refusal));
+    if (!row.outcome)
+        return refuse(kMsgAnalysisError);
+    const CaseOutcome& out = *row.outcome;
+    if (!out.Completed())
+        return refuse(out.run.message ? out.run.message->text : std::string(kMsgAnalysisError));
+    if (!out.run.exported)
+        return refuse(out.run.message ? out.run.message->text
+                                      : "Could not write to file: " + out.project->OutputFileName);
+    run.designed = CapacitiesOf(*out.project, out.decision, true);
 }
 
 std::string StemOf(const std::string& file)
@@ -352,62 +374,65 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
                          soundings[it->second].file + ")";
     }
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::optional<RunResult>> finished(total);
-    std::size_t folded = 0; // rows before this one are in the statistics
-    std::size_t done = 0;
-    std::atomic<std::size_t> next{0};
-
-    const auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < total;) {
-            RunResult r;
-            if (refusal[k]) {
-                r.status = kExitRefused;
-                r.err = *refusal[k] + "\n";
-            } else {
-                r = RunDesign(SoundingOptions(o, soundings[k]), true);
-            }
-            const std::lock_guard<std::mutex> lock(mutex);
-            finished[k] = std::move(r);
-            ++done;
-            // Fold every row that now follows the folded ones without a gap; the
-            // depth profile is dropped once it is in the statistics.
-            for (; folded < total && finished[folded]; ++folded) {
-                RunResult& f = *finished[folded];
-                if (f.status == kExitOk && f.designed && f.designed->tipStep != 0)
-                    Fold(*f.designed, site);
-                if (f.designed) {
-                    f.designed->depths = {};
-                    for (MethodCapacities& m : f.designed->methods)
-                        m.ultimates = {};
-                }
-                site.rows[folded] = RowOf(soundings[folded], std::move(f));
-                finished[folded].reset();
-            }
-            changed.notify_all();
-        }
+    // How far each sounding's reading got, for its row; written by the worker
+    // that makes the sounding's case, read when its row is folded.
+    struct ReadFacts {
+        bool read = false;
+        long readings = 0;
+        float firstDepth = 0;
+        float lastDepth = 0;
     };
-
-    const std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(jobs < 1 ? 1 : jobs, total));
-    std::vector<std::thread> pool;
-    pool.reserve(workers);
-    for (std::size_t w = 0; w < workers; ++w)
-        pool.emplace_back(work);
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (folded < total) {
-            changed.wait_for(lock, std::chrono::milliseconds(250));
-            if (progress) {
-                const int now = static_cast<int>(done);
-                lock.unlock();
-                progress(now);
-                lock.lock();
-            }
+    std::vector<ReadFacts> facts(total);
+    const auto make = [&](std::size_t k) {
+        SiteCase c;
+        if (refusal[k]) {
+            c.refusal = *refusal[k];
+            return c;
         }
-    }
-    for (std::thread& t : pool)
-        t.join();
+        const Options single = SoundingOptions(o, soundings[k]);
+        OptionsCase made = CaseFromOptions(single, false);
+        facts[k] = ReadFacts{made.read, made.readings, made.firstDepth, made.lastDepth};
+        if (made.refusal) {
+            c.refusal = std::move(made.refusal);
+            return c;
+        }
+        c.designCase = std::move(made.designCase);
+        c.prepared = std::move(made.prepared);
+        c.writes.outputFile = single.output.value_or(kDefaultOutputFileName);
+        return c;
+    };
+    // Rows arrive in the list's order, so the statistics are the same whatever
+    // the jobs; the depth profile is dropped once it is in the statistics.
+    const auto fold = [&](std::size_t k, SiteRowResult&& row) {
+        RunResult run;
+        run.read = facts[k].read;
+        run.readings = facts[k].readings;
+        run.firstDepth = facts[k].firstDepth;
+        run.lastDepth = facts[k].lastDepth;
+        std::string message;
+        TakeOutcome(std::move(row), run, message);
+        if (run.status == kExitOk && run.designed && run.designed->tipStep != 0)
+            Fold(*run.designed, site);
+        if (run.designed) {
+            run.designed->depths = {};
+            for (MethodCapacities& m : run.designed->methods)
+                m.ultimates = {};
+        }
+        site.rows[k] = RowOf(soundings[k], std::move(run), std::move(message));
+    };
+    class Reporter : public SiteFeedback {
+    public:
+        explicit Reporter(const std::function<void(int)>& report) : report_(report) {}
+        void Progress(std::size_t done, std::size_t) override
+        {
+            if (report_)
+                report_(static_cast<int>(done));
+        }
+
+    private:
+        const std::function<void(int)>& report_;
+    } feedback(progress);
+    quarvex::RunSite(total, jobs, make, fold, &feedback);
     return site;
 }
 
