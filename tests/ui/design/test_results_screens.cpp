@@ -2,7 +2,11 @@
 
 #include "DesignFixtures.h"
 
+#include "batch/BatchOptions.h"
+#include "batch/BatchRun.h"
 #include "design/DesignRun.h"
+#include "pipeline/Design.h"
+#include "pipeline/DesignCase.h"
 #include "project/FileReplace.h"
 #include "results/Corrections.h"
 #include "results/CsvExport.h"
@@ -579,5 +583,23 @@ TEST_F(ResultsTest, ExportCsvIsTheBatchCsv)
     // The same run: the output files agree as well.
     EXPECT_TRUE(ReadWholeFile(QString::fromStdString(p.OutputFileName)) ==
                 ReadWholeFile(dir.filePath("batch.dat")));
+
+    // And the core alone, given the case the same options make, writes the same
+    // bytes from the case's text form.
+    std::vector<std::string> options;
+    for (const QString& a : args)
+        options.push_back(a.toStdString());
+    std::string error;
+    const auto parsed = batch::ParseOptions(options, error);
+    ASSERT_TRUE(parsed.has_value()) << error;
+    const batch::OptionsCase made = batch::CaseFromOptions(*parsed);
+    ASSERT_FALSE(made.refusal.has_value()) << *made.refusal;
+    const CaseTextRead back = CaseFromText(CaseToText(made.designCase));
+    ASSERT_TRUE(back.designCase.has_value()) << back.error;
+    const std::string coreFile = dir.filePath("core.dat").toStdString();
+    const CaseOutcome core = Design(*back.designCase, DesignWrites{coreFile});
+    ASSERT_TRUE(core.run.exported);
+    EXPECT_TRUE(ReadWholeFile(QString::fromStdString(coreFile)) == ReadWholeFile(dir.filePath("batch.dat")));
+    EXPECT_TRUE(CsvText(*core.project, DefaultMethods()) == fromScreen);
 }
 #endif
