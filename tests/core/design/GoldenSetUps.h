@@ -3,10 +3,26 @@
 // tests/data/golden: the golden test runs them through the batch command, the
 // design case test through a case and its text form.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quarvex::testing {
+
+// The digest the recorded lines give each file.
+inline std::string Fnv1a(const std::string& bytes)
+{
+    std::uint64_t h = 14695981039346656037ULL;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int k = 15; k >= 0; --k, h >>= 4)
+        s[static_cast<std::size_t>(k)] = hex[h & 15];
+    return s;
+}
 
 struct GoldenSounding {
     std::string path;

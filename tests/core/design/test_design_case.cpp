@@ -29,20 +29,6 @@ using namespace quarvex::testing;
 
 namespace {
 
-std::string Fnv1a(const std::string& bytes)
-{
-    std::uint64_t h = 14695981039346656037ULL;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ULL;
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string s(16, '0');
-    for (int k = 15; k >= 0; --k, h >>= 4)
-        s[static_cast<std::size_t>(k)] = hex[h & 15];
-    return s;
-}
-
 // "file set-up" -> "status=0 dat=... csv=... out=... err=..." as recorded.
 std::map<std::string, std::map<std::string, std::string>> Recorded()
 {

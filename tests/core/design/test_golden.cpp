@@ -26,20 +26,6 @@ namespace {
 const std::filesystem::path kDigests =
     std::filesystem::path(QUARVEX_TEST_DATA_DIR) / "golden" / "field-digests.txt";
 
-std::string Fnv1a(const std::string& bytes)
-{
-    std::uint64_t h = 14695981039346656037ULL;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ULL;
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string s(16, '0');
-    for (int k = 15; k >= 0; --k, h >>= 4)
-        s[static_cast<std::size_t>(k)] = hex[h & 15];
-    return s;
-}
-
 std::string Quote(const std::string& s)
 {
     std::string q = "'";
