@@ -6,6 +6,7 @@
 #include "ui/FakeDialogs.h"
 #include "ui/plots/FrmPlotConeData.h"
 #include "ui/plots/FrmPlotSoil.h"
+#include "ui/plots/PlotFixtures.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@
 #include <cstdlib>
 
 using namespace quarvex;
+using quarvex::testing::ReadyForConePlot;
+using quarvex::testing::ReadyForSoilPlot;
 
 namespace {
 
@@ -65,6 +68,7 @@ void BM_LoadConePlotLong(benchmark::State& state)
     Project p = LongSounding();
     FakeDialogs dialogs;
     for (auto _ : state) {
+        ReadyForConePlot(p);
         FrmPlotConeData screen(p, dialogs);
         benchmark::DoNotOptimize(screen.PlotCount());
     }
@@ -75,7 +79,7 @@ void BM_LoadSoilPlotLong(benchmark::State& state)
     Project p = LongSounding();
     FakeDialogs dialogs;
     for (auto _ : state) {
-        FrmPlotSoil screen(p, dialogs);
+        FrmPlotSoil screen(p, dialogs, ReadyForSoilPlot(p));
         benchmark::DoNotOptimize(p.NumSteps);
     }
 }
@@ -85,6 +89,7 @@ void BM_ShowConePlotLong(benchmark::State& state)
     Project p = LongSounding();
     FakeDialogs dialogs;
     for (auto _ : state) {
+        ReadyForConePlot(p);
         FrmPlotConeData screen(p, dialogs);
         benchmark::DoNotOptimize(screen.grab());
     }
@@ -95,6 +100,7 @@ void BM_LoadConePlot(benchmark::State& state)
     Project p = FullSounding();
     FakeDialogs dialogs;
     for (auto _ : state) {
+        ReadyForConePlot(p);
         FrmPlotConeData screen(p, dialogs);
         benchmark::DoNotOptimize(screen.PlotCount());
     }
@@ -105,7 +111,7 @@ void BM_LoadSoilPlot(benchmark::State& state)
     Project p = FullSounding();
     FakeDialogs dialogs;
     for (auto _ : state) {
-        FrmPlotSoil screen(p, dialogs);
+        FrmPlotSoil screen(p, dialogs, ReadyForSoilPlot(p));
         benchmark::DoNotOptimize(p.NumSteps);
     }
 }
@@ -115,6 +121,7 @@ void BM_ShowConePlot(benchmark::State& state)
     Project p = FullSounding();
     FakeDialogs dialogs;
     for (auto _ : state) {
+        ReadyForConePlot(p);
         FrmPlotConeData screen(p, dialogs);
         benchmark::DoNotOptimize(screen.grab());
     }
@@ -125,7 +132,7 @@ void BM_ShowSoilPlot(benchmark::State& state)
     Project p = FullSounding();
     FakeDialogs dialogs;
     for (auto _ : state) {
-        FrmPlotSoil screen(p, dialogs);
+        FrmPlotSoil screen(p, dialogs, ReadyForSoilPlot(p));
         benchmark::DoNotOptimize(screen.grab());
     }
 }

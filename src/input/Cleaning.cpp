@@ -27,4 +27,18 @@ ConeMaxima CleanReadings(Project& p)
     return m;
 }
 
+ConeMaxima ReadingMaxima(const Project& p)
+{
+    ConeMaxima m;
+    for (int j = 1; j <= p.NumReadings; ++j) {
+        if (p.TipData[j] > m.MaxTip)
+            m.MaxTip = p.TipData[j];
+        if (p.SleeveData[j] > m.MaxSleeve)
+            m.MaxSleeve = p.SleeveData[j];
+        if (p.RatioData[j] > m.MaxRatio)
+            m.MaxRatio = p.RatioData[j];
+    }
+    return m;
+}
+
 } // namespace quarvex

@@ -15,5 +15,7 @@ struct ConeMaxima {
 // at 20, ElevData = GroundElevation - depth when an elevation was entered.
 // Returns the largest tip, sleeve and ratio after cleaning.
 ConeMaxima CleanReadings(Project& p);
+// The same maxima of readings already cleaned, changing nothing.
+ConeMaxima ReadingMaxima(const Project& p);
 
 } // namespace quarvex

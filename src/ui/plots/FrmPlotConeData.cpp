@@ -1,6 +1,6 @@
 #include "ui/plots/FrmPlotConeData.h"
 
-#include "pipeline/Pipeline.h"
+#include "input/Cleaning.h"
 #include "screenlogic/PlotLogic.h"
 #include "ui/charts/DepthChart.h"
 #include "ui/plots/PlotScreenParts.h"
@@ -100,7 +100,8 @@ void FrmPlotConeData::Load()
         Show(dialogs_, this, NoReadingsMessage());
         return;
     }
-    const ConeMaxima maxima = Pipeline(p_).Clean();
+    // The readings were cleaned before the screen opened; it only shows them.
+    const ConeMaxima maxima = ReadingMaxima(p_);
     maxTip_ = maxima.MaxTip;
     maxSleeve_ = maxima.MaxSleeve;
     maxRatio_ = maxima.MaxRatio;

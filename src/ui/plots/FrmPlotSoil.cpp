@@ -1,6 +1,5 @@
 #include "ui/plots/FrmPlotSoil.h"
 
-#include "pipeline/Pipeline.h"
 #include "screenlogic/PlotLogic.h"
 #include "ui/charts/DepthChart.h"
 #include "ui/plots/PlotScreenParts.h"
@@ -19,8 +18,8 @@ namespace quarvex {
 
 using namespace plots;
 
-FrmPlotSoil::FrmPlotSoil(Project& project, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), p_(project), dialogs_(dialogs)
+FrmPlotSoil::FrmPlotSoil(Project& project, Dialogs& dialogs, std::optional<Message> refusal, QWidget* parent)
+    : QMainWindow(parent), p_(project), dialogs_(dialogs), refusal_(std::move(refusal))
 {
     setObjectName("FrmPlotSoil");
     setWindowTitle("Soil CLassification Form");
@@ -77,10 +76,10 @@ void FrmPlotSoil::Load()
     setWindowTitle(QString::fromStdString(PlotCaption(p_)));
     SettleAxisMode(p_);
     BusyCursor busy;
-    if (const auto refusal = Pipeline(p_).BuildSteps()) {
+    if (refusal_) {
         // No step table to show or to design on: say why and go back.
         refused_ = true;
-        Show(dialogs_, this, *refusal);
+        Show(dialogs_, this, *refusal_);
         if (QAction* next = toolbar1_->findChild<QAction*>("Next"))
             next->setEnabled(false);
         QMetaObject::invokeMethod(this, &FrmPlotSoil::backRequested, Qt::QueuedConnection);

@@ -3,11 +3,13 @@
 // opens, then draws the averaged tip, sleeve and ratio against depth or
 // elevation and the sand, silt and clay probabilities against depth.
 
+#include "project/Message.h"
 #include "project/Project.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QToolBar;
@@ -20,7 +22,10 @@ class Dialogs;
 class FrmPlotSoil : public QMainWindow {
     Q_OBJECT
 public:
-    FrmPlotSoil(Project& project, Dialogs& dialogs, QWidget* parent = nullptr);
+    // Shows the step table the project holds; with a refusal (the step table
+    // could not be built) it says so and asks to go back.
+    FrmPlotSoil(Project& project, Dialogs& dialogs, std::optional<Message> refusal = std::nullopt,
+                QWidget* parent = nullptr);
     ~FrmPlotSoil() override;
 
     void TipPlot();
@@ -52,6 +57,7 @@ private:
     Dialogs& dialogs_;
     std::array<DepthChart*, 4> charts_{};
     QToolBar* toolbar1_ = nullptr;
+    std::optional<Message> refusal_;
     bool refused_ = false;
 };
 

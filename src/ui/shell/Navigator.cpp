@@ -400,6 +400,9 @@ void Navigator::OpenCorrection()
 
 void Navigator::OpenConePlot()
 {
+    // The screen shows the readings; cleaning them is the work of this step.
+    if (project_.NumReadings >= 1)
+        Pipeline(project_).Clean();
     auto* s = Adopt(conePlot_, new FrmPlotConeData(project_, dialogs_), "FrmPlotConeData", true);
     connect(s, &FrmPlotConeData::backRequested, this, &Navigator::ConePlotBack);
     connect(s, &FrmPlotConeData::nextRequested, this, &Navigator::ConePlotNext);
@@ -409,7 +412,9 @@ void Navigator::OpenConePlot()
 
 void Navigator::OpenSoilPlot()
 {
-    auto* s = Adopt(soilPlot_, new FrmPlotSoil(project_, dialogs_), "FrmPlotSoil", true);
+    // The step table is built here, and the screen shows it (or why there is none).
+    std::optional<Message> refusal = Pipeline(project_).BuildSteps();
+    auto* s = Adopt(soilPlot_, new FrmPlotSoil(project_, dialogs_, std::move(refusal)), "FrmPlotSoil", true);
     connect(s, &FrmPlotSoil::backRequested, this, &Navigator::SoilPlotBack);
     connect(s, &FrmPlotSoil::nextRequested, this, &Navigator::SoilPlotNext);
     connect(s, &FrmPlotSoil::exitRequested, this, &Navigator::ExitNow);

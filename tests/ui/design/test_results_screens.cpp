@@ -17,6 +17,7 @@
 #include "ui/design/FrmPlotResults.h"
 #include "ui/plots/FrmPlotConeData.h"
 #include "ui/plots/FrmPlotSoil.h"
+#include "ui/plots/PlotFixtures.h"
 
 #include <QAction>
 #include <QChart>
@@ -289,13 +290,14 @@ TEST_F(ResultsTest, PrintedPageHasThePlotPagesGeometry)
     Key(results, "Print")->trigger();
     const QRectF onResults = WordBox(dialogs.pdfPath, "Project");
 
+    ReadyForConePlot(p);
     FrmPlotConeData cone(p, dialogs);
     cone.resize(1400, 900);
     dialogs.pdfPath = dir.filePath("cone.pdf");
     Key(cone, "Print")->trigger();
     const QRectF onCone = WordBox(dialogs.pdfPath, "Project");
 
-    FrmPlotSoil soil(p, dialogs);
+    FrmPlotSoil soil(p, dialogs, ReadyForSoilPlot(p));
     soil.resize(1400, 900);
     dialogs.pdfPath = dir.filePath("soil.pdf");
     Key(soil, "Print")->trigger();
@@ -541,9 +543,10 @@ TEST_F(ResultsTest, NoExportOrPrintReplacesTheDataFile)
     Key(results, "ExportCsv")->trigger();
     dialogs.pdfPath = link;
     Key(results, "Print")->trigger();
+    ReadyForConePlot(p);
     FrmPlotConeData cone(p, dialogs);
     Key(cone, "Print")->trigger();
-    FrmPlotSoil soil(p, dialogs);
+    FrmPlotSoil soil(p, dialogs, ReadyForSoilPlot(p));
     Key(soil, "Print")->trigger();
     ASSERT_EQ(dialogs.messages.size(), 4U);
     for (const Message& m : dialogs.messages)

@@ -2,7 +2,11 @@
 // Soundings for the plot tests: made-up readings with known shapes, and the
 // real field soundings read and converted as the program does.
 
+#include "pipeline/Pipeline.h"
+#include "project/Message.h"
 #include "project/Project.h"
+
+#include <optional>
 
 #include <string>
 
@@ -35,6 +39,19 @@ inline Project MakeSounding(int n, float first = 0.25F, float spacing = 0.25F)
         p.SleeveData[j] = p.TipData[j] / 10;
     }
     return p;
+}
+
+// What the program does before it opens the cone plot (cleaning the readings)
+// and the soil plot (building the step table, or saying why not); the screens
+// only show what this left.
+inline void ReadyForConePlot(Project& p)
+{
+    if (p.NumReadings >= 1)
+        Pipeline(p).Clean();
+}
+inline std::optional<Message> ReadyForSoilPlot(Project& p)
+{
+    return Pipeline(p).BuildSteps();
 }
 
 // A real field sounding from the samples, read and (for SI files) converted to

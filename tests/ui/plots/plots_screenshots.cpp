@@ -22,6 +22,8 @@
 #include <cstdio>
 
 using namespace quarvex;
+using quarvex::testing::ReadyForConePlot;
+using quarvex::testing::ReadyForSoilPlot;
 
 namespace {
 
@@ -90,6 +92,7 @@ int main(int argc, char** argv)
 
     FakeDialogs dialogs;
     {
+        ReadyForConePlot(nl);
         FrmPlotConeData cone(nl, dialogs);
         cone.move(0, 0);
         cone.resize(1560, 960);
@@ -124,7 +127,7 @@ int main(int argc, char** argv)
         PdfToPng(dialogs.pdfPath, outDir + "/plots_cone_print.png");
     }
     {
-        FrmPlotSoil soil(nl, dialogs);
+        FrmPlotSoil soil(nl, dialogs, ReadyForSoilPlot(nl));
         soil.move(0, 0);
         soil.resize(1560, 960);
         soil.show();
@@ -138,6 +141,7 @@ int main(int argc, char** argv)
     }
     {
         us.DepthAxisMode = 1;
+        ReadyForConePlot(us);
         FrmPlotConeData cone(us, dialogs);
         cone.move(0, 0);
         cone.resize(1560, 960);
@@ -149,7 +153,7 @@ int main(int argc, char** argv)
         Shot(cone, "plots_cone_us_zoomed.png");
     }
     {
-        FrmPlotSoil soil(us, dialogs);
+        FrmPlotSoil soil(us, dialogs, ReadyForSoilPlot(us));
         soil.move(0, 0);
         soil.resize(1560, 960);
         soil.show();

@@ -27,6 +27,8 @@
 
 using namespace quarvex;
 using quarvex::testing::MakeSounding;
+using quarvex::testing::ReadyForConePlot;
+using quarvex::testing::ReadyForSoilPlot;
 
 namespace {
 
@@ -77,10 +79,11 @@ Project ConeProject()
 
 } // namespace
 
-TEST(FrmPlotConeData, LoadingCleansAndDrawsTheThreeGraphs)
+TEST(FrmPlotConeData, ShowsTheCleanedReadingsInThreeGraphs)
 {
     Project p = ConeProject();
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ShowScreen(screen);
 
@@ -126,6 +129,7 @@ TEST(FrmPlotConeData, ToolbarsInOrderWithTheirCaptions)
 {
     Project p = ConeProject();
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     QStringList keys;
     const QStringList captions = ToolbarCaptions(screen, &keys);
@@ -147,6 +151,7 @@ TEST(FrmPlotConeData, DepthLimitRedrawsAndRefusesText)
 {
     Project p = ConeProject();
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ShowScreen(screen);
     auto* combo = screen.findChild<QComboBox*>("Combo1");
@@ -190,6 +195,7 @@ TEST(FrmPlotConeData, TypedLimitIsNotCompletedFromTheList)
 {
     Project p = ConeProject(); // the list offers 0, 16, 32 ...
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ShowScreen(screen);
     auto* combo = screen.findChild<QComboBox*>("Combo1");
@@ -205,6 +211,7 @@ TEST(FrmPlotConeData, ToggleNeedsAGroundElevation)
 {
     Project p = ConeProject();
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ShowScreen(screen);
     Trigger(screen, "Toggle");
@@ -216,6 +223,7 @@ TEST(FrmPlotConeData, ToggleNeedsAGroundElevation)
 
     Project q = ConeProject();
     q.GroundElevation = 10;
+    ReadyForConePlot(q);
     FrmPlotConeData withElevation(q, dialogs);
     ShowScreen(withElevation);
     EXPECT_EQ(withElevation.findChild<QLineEdit*>("TxtElevation")->text(), "10");
@@ -244,6 +252,7 @@ TEST(FrmPlotConeData, ZoomAllCarriesOneZoomToTheOtherGraphs)
 {
     Project p = ConeProject();
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ShowScreen(screen);
     QAction* zoom = screen.findChild<QToolBar*>("Toolbar1")->findChild<QAction*>("Zoom");
@@ -293,6 +302,7 @@ TEST(FrmPlotConeData, KeyPressGoesOn)
 {
     Project p = ConeProject();
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ShowScreen(screen);
     QSignalSpy next(&screen, &FrmPlotConeData::nextRequested);
@@ -327,7 +337,7 @@ TEST(PlotScreens, KeyOnAFreshlyOpenedScreenGoesOn)
     Project p = MakeSounding(400);
     FakeDialogs dialogs;
     {
-        FrmPlotSoil soil(p, dialogs);
+        FrmPlotSoil soil(p, dialogs, ReadyForSoilPlot(p));
         ShowScreen(soil);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&soil));
         QSignalSpy next(&soil, &FrmPlotSoil::nextRequested);
@@ -338,6 +348,7 @@ TEST(PlotScreens, KeyOnAFreshlyOpenedScreenGoesOn)
         EXPECT_EQ(next.count(), 1);
     }
     {
+        ReadyForConePlot(p);
         FrmPlotConeData cone(p, dialogs);
         ShowScreen(cone);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&cone));
@@ -356,6 +367,7 @@ TEST(FrmPlotConeData, PrintedPageCarriesTheHeaderAndThreeGraphs)
     FakeDialogs dialogs;
     QTemporaryDir dir;
     dialogs.pdfPath = dir.filePath("cone.pdf");
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ShowScreen(screen);
     Trigger(screen, "Print");
@@ -375,6 +387,7 @@ TEST(FrmPlotConeData, OpensInDepthWhenElevationWasChosenButIsGone)
     Project p = ConeProject();
     p.DepthAxisMode = -1; // chosen earlier; the elevation was cleared since
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     EXPECT_EQ(p.DepthAxisMode, 1);
     EXPECT_EQ(screen.Chart(0)->DepthTitle(), "Depth (ft)");
@@ -385,6 +398,7 @@ TEST(FrmPlotConeData, NoReadingsIsToldAndDrawsNothing)
 {
     Project p = MakeSounding(0);
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ASSERT_EQ(dialogs.messages.size(), 1U);
     EXPECT_EQ(screen.findChild<QComboBox*>("Combo1")->count(), 0);
@@ -403,6 +417,7 @@ TEST(LongSounding, BothPlotScreensLoadEveryReading)
     p.SleeveData[n] = -1.0F; // the last reading is cleaned too
     FakeDialogs dialogs;
     {
+        ReadyForConePlot(p);
         FrmPlotConeData cone(p, dialogs);
         ShowScreen(cone);
         EXPECT_EQ(cone.PlotCount(), n);
@@ -436,7 +451,7 @@ TEST(LongSounding, BothPlotScreensLoadEveryReading)
         EXPECT_EQ(cone.Chart(1)->Points(0).back(), QPointF(p.DepthData[count], p.SleeveData[count]));
         EXPECT_TRUE(dialogs.messages.empty());
     }
-    FrmPlotSoil soil(p, dialogs);
+    FrmPlotSoil soil(p, dialogs, ReadyForSoilPlot(p));
     ShowScreen(soil);
     EXPECT_FALSE(soil.Refused());
     ASSERT_EQ(p.NumSteps, 3049); // Int(1000.23 / 0.328)
@@ -446,12 +461,12 @@ TEST(LongSounding, BothPlotScreensLoadEveryReading)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST(FrmPlotSoil, LoadingBuildsTheStepTableAndDrawsFourGraphs)
+TEST(FrmPlotSoil, ShowsTheStepTableInFourGraphs)
 {
     Project p = MakeSounding(400); // to 100 ft
     p.NumSteps = 0;
     FakeDialogs dialogs;
-    FrmPlotSoil screen(p, dialogs);
+    FrmPlotSoil screen(p, dialogs, ReadyForSoilPlot(p));
     ShowScreen(screen);
     EXPECT_FALSE(screen.Refused());
     EXPECT_EQ(screen.windowTitle(), "CPT Data -  File:  /data/test sounding.txt");
@@ -495,7 +510,7 @@ TEST(FrmPlotSoil, ToggleRedrawsThreeGraphsButNotTheSoilGraph)
     Project p = MakeSounding(400);
     p.GroundElevation = 12.5F;
     FakeDialogs dialogs;
-    FrmPlotSoil screen(p, dialogs);
+    FrmPlotSoil screen(p, dialogs, ReadyForSoilPlot(p));
     ShowScreen(screen);
     const QList<QPointF> soilBefore = screen.Chart(3)->Points(0);
     Trigger(screen, "Toggle");
@@ -509,12 +524,12 @@ TEST(FrmPlotSoil, ToggleRedrawsThreeGraphsButNotTheSoilGraph)
     EXPECT_EQ(screen.Chart(3)->DepthTitle(), "");
 
     // Opened in elevation, the soil graph still stands on depth.
-    FrmPlotSoil again(p, dialogs);
+    FrmPlotSoil again(p, dialogs, ReadyForSoilPlot(p));
     EXPECT_EQ(again.Chart(0)->DepthTitle(), "Elevation (ft)");
     EXPECT_EQ(again.Chart(3)->Points(0), soilBefore);
 
     Project none = MakeSounding(400);
-    FrmPlotSoil noElevation(none, dialogs);
+    FrmPlotSoil noElevation(none, dialogs, ReadyForSoilPlot(none));
     Trigger(noElevation, "Toggle");
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().caption, " Data Plot Message");
@@ -527,7 +542,7 @@ TEST(FrmPlotSoil, ToolbarKeyPressAndPrintedPage)
     FakeDialogs dialogs;
     QTemporaryDir dir;
     dialogs.pdfPath = dir.filePath("soil.pdf");
-    FrmPlotSoil screen(p, dialogs);
+    FrmPlotSoil screen(p, dialogs, ReadyForSoilPlot(p));
     ShowScreen(screen);
     QStringList keys;
     const QStringList captions = ToolbarCaptions(screen, &keys);
@@ -573,13 +588,14 @@ TEST(FrmPlotSoil, GraphsDoNotZoomAndKeepOneDepthScale)
     Project p = MakeSounding(400);
     FakeDialogs dialogs;
     // The same drag zooms a cone graph ...
+    ReadyForConePlot(p);
     FrmPlotConeData cone(p, dialogs);
     ShowScreen(cone);
     DragDown(cone.Chart(1));
     ASSERT_TRUE(cone.Chart(1)->IsZoomed());
 
     // ... but none of the soil graphs.
-    FrmPlotSoil screen(p, dialogs);
+    FrmPlotSoil screen(p, dialogs, ReadyForSoilPlot(p));
     ShowScreen(screen);
     const QPointF scale = screen.Chart(0)->DepthAxisRange();
     for (int i = 0; i < 4; ++i) {
@@ -595,7 +611,7 @@ TEST(FrmPlotSoil, ASoundingTooShortIsRefusedAndGoesBack)
 {
     Project p = MakeSounding(2, 0.1F, 0.1F); // last reading at 0.2 ft
     FakeDialogs dialogs;
-    FrmPlotSoil screen(p, dialogs);
+    FrmPlotSoil screen(p, dialogs, ReadyForSoilPlot(p));
     QSignalSpy back(&screen, &FrmPlotSoil::backRequested);
     QSignalSpy next(&screen, &FrmPlotSoil::nextRequested);
     EXPECT_TRUE(screen.Refused());
@@ -616,6 +632,7 @@ TEST(FrmPlotConeData, TinySoundingsLoadZoomAndPrintSafely)
         p.GroundElevation = 2;
         FakeDialogs dialogs;
         dialogs.pdfPath = dir.filePath(QString("tiny%1.pdf").arg(n));
+        ReadyForConePlot(p);
         FrmPlotConeData screen(p, dialogs);
         ShowScreen(screen);
         for (int i = 0; i < 3; ++i) {
@@ -639,6 +656,7 @@ TEST(FrmPlotConeData, AbsurdDepthsLoadWithWholeNumberLimits)
     // limits and applies one of them.
     Project p = MakeSounding(2, 1e30F, 1e30F);
     FakeDialogs dialogs;
+    ReadyForConePlot(p);
     FrmPlotConeData screen(p, dialogs);
     ShowScreen(screen);
     auto* combo = screen.findChild<QComboBox*>("Combo1");
