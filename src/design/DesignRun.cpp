@@ -33,6 +33,16 @@ void RunMethodsAndAverage(Project& p, const MethodTable& methods, Single topCuto
     RunMethods(p, methods, in);
 }
 
+bool CanRunDesign(const Project& p)
+{
+    // A step table the zones cannot work on (none, or depths out of order) and a
+    // pile without a size are failures of the run, not crashes.
+    return !(p.NumSteps < 1 || p.StepDepth.size() < p.NumSteps || p.StepTip.size() < p.NumSteps ||
+             p.StepSleeve.size() < p.NumSteps || p.PctSand.size() < p.NumSteps ||
+             p.PctSilt.size() < p.NumSteps || p.PctClay.size() < p.NumSteps ||
+             !DepthsSorted(p.StepDepth, p.NumSteps) || !(p.PileSize > 0) || !std::isfinite(p.PileSize));
+}
+
 DesignRunResult RunDesign(Project& p, const DesignRunInputs& in, DesignQuestions& questions)
 {
     return RunDesign(p, in, questions, DefaultMethods());
@@ -55,12 +65,7 @@ DesignRunResult RunDesign(Project& p, const DesignRunInputs& in, DesignQuestions
         return result;
     }
 
-    // A step table the zones cannot work on (none, or depths out of order) and a
-    // pile without a size are failures of the run, not crashes.
-    if (p.NumSteps < 1 || p.StepDepth.size() < p.NumSteps || p.StepTip.size() < p.NumSteps ||
-        p.StepSleeve.size() < p.NumSteps || p.PctSand.size() < p.NumSteps || p.PctSilt.size() < p.NumSteps ||
-        p.PctClay.size() < p.NumSteps || !DepthsSorted(p.StepDepth, p.NumSteps) || !(p.PileSize > 0) ||
-        !std::isfinite(p.PileSize))
+    if (!CanRunDesign(p))
         return fail();
 
     OutputWriter out;

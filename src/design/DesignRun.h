@@ -53,6 +53,10 @@ struct DesignRunResult {
     bool ShowResults() const { return outcome == DesignOutcome::Completed; }
 };
 
+// Whether the project has a step table the zones can work on (steps, their
+// arrays, depths in order) and a pile with a size: a run of anything else fails.
+bool CanRunDesign(const Project& p);
+
 // The run: layer mode, geometry, tip options, extended profile, output header,
 // LCPC, Schmertmann, de Ruiter and Beringen, the average, the output file closed.
 // Expects the checks of the "Analysis" command to have passed.

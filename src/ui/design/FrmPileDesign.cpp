@@ -1,5 +1,6 @@
 #include "ui/design/FrmPileDesign.h"
 
+#include "design/DesignCommon.h"
 #include "design/DesignRun.h"
 #include "design/OutputFile.h"
 #include "design/TipOptions.h"
@@ -404,28 +405,69 @@ void FrmPileDesign::Analysis()
         return;
     }
     KeepDesignBasis(p_, load.basis);
-    StartDesignRun();
+    StartDesignRun(load.basis);
 }
 
-void FrmPileDesign::StartDesignRun()
+void FrmPileDesign::StartDesignRun(const std::optional<DesignBasis>& basis)
 {
-    DesignRunInputs in;
-    in.manualLayers = optManLayers_->isChecked();
-    in.topCutoff = ToSingle(txtTop_->text().toStdString()).value_or(0.0F);
-    in.schmertmannBox = BoxParameter(methods_, methodValue_, kSchmertmannBoxParameter);
-
+    // The questions come before the run, which asks nothing: the layers, as the
+    // layer screen leaves them, and the tip option when the tip lies within
+    // four diameters of the last step.
     PileDesignQuestions questions(*this);
-    DesignRunResult result;
+    const bool manual = optManLayers_->isChecked();
+    p_.AutoLayers = True;
+    if (manual && !questions.EnterSoilLayers(p_))
+        return;
+    if (!CanRunDesign(p_)) {
+        ShowMessage(dialogs_, this, CriticalMessage(kMsgAnalysisError));
+        return;
+    }
+    DesignCase c;
+    ComputePileGeometry(p_);
+    if (TipOptionsNeeded(p_)) {
+        questions.ChooseTipOption(p_);
+        if (p_.TipOption == kTipOptionBack)
+            return;
+        c.tipOption = TipOptionChoice{p_.TipOption, p_.TipOption == 2 ? p_.TipOption3Value : 0.0F};
+    }
+
+    // The case the screens' inputs make.
+    c.sounding = document_ != nullptr && document_->sounding ? *document_->sounding : SoundingHeld(p_);
+    if (c.sounding.unitSystem == kUnitsMillivolts && document_ != nullptr)
+        c.millivolts = document_->millivolts;
+    c.information = InformationHeld(p_);
+    c.pileShape = p_.PileShape;
+    c.pileSizeText = p_.PileSizeText;
+    c.pileSize = p_.PileSize;
+    // A typed top also cuts the readings above it; the default range does neither.
+    if (optTopSelect_->isChecked())
+        c.analysisTop = ToSingle(txtTop_->text().toStdString());
+    if (optDepth_->isChecked())
+        c.analysisTip = p_.PileTipDepth;
+    if (manual)
+        for (int k = 1; k <= p_.NumLayers; ++k)
+            c.manualLayers.push_back(LayerBounds{p_.LayerTop[k], p_.LayerBottom[k]});
+    c.schmertmannBox = BoxParameter(methods_, methodValue_, kSchmertmannBoxParameter);
+    c.designLoad = basis;
+
+    CaseOutcome outcome;
     {
         const BusyCursor busy;
         try {
-            result = pipeline_.Design(in, questions);
+            outcome = Design(c, DesignWrites{p_.OutputFileName}, methods_);
         } catch (const std::exception&) {
-            result.outcome = DesignOutcome::Failed;
-            result.message = CriticalMessage(kMsgAnalysisError);
+            outcome.run.outcome = DesignOutcome::Failed;
+            outcome.run.message = CriticalMessage(kMsgAnalysisError);
         }
     }
+    if (outcome.Completed())
+        ShowOutcome(p_, *outcome.project, methods_);
+    if (document_ != nullptr) {
+        document_->designCase = c;
+        document_->outcome = outcome;
+    }
 
+    const DesignRunResult& result = outcome.run;
     switch (result.outcome) {
     case DesignOutcome::Completed:
         emit resultsRequested();

@@ -4,6 +4,8 @@
 // runs the input checks and then the design run, answering its questions with
 // the soil layer and tip option screens; the results open when it completes.
 
+#include "design/DesignBasis.h"
+#include "pipeline/DesignDocument.h"
 #include "pipeline/Pipeline.h"
 #include "project/Project.h"
 #include "ui/shell/Dialogs.h"
@@ -11,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -38,6 +41,10 @@ public:
     Single ConeTop() const { return pipeline_.ConeTop(); }
     Single ConeMax() const { return pipeline_.ConeMax(); }
 
+    // The document the run's case and outcome go to (the navigator's); without
+    // one the case takes the readings the project holds.
+    void SetDocument(DesignDocument* document) { document_ = document; }
+
     // Called with each modal screen of the run just before it waits (tests
     // answer the screens through it).
     void SetModalHook(std::function<void(QDialog&)> hook) { modalHook_ = std::move(hook); }
@@ -62,7 +69,7 @@ private:
     void OnTopText(const QString& text);
     void OnTipText(const QString& text);
     void OnFileSelect();
-    void StartDesignRun();
+    void StartDesignRun(const std::optional<DesignBasis>& basis);
 
     Project& p_;
     MethodTable methods_;
@@ -90,6 +97,7 @@ private:
     QRadioButton* optFileSelect_ = nullptr;
     QPushButton* cmdDesign_ = nullptr;
     DesignLoadGroup* designLoad_ = nullptr;
+    DesignDocument* document_ = nullptr;
 };
 
 } // namespace quarvex

@@ -103,6 +103,7 @@ void FrmConeFactors::accept()
         txtFactor_[check.focusBox]->setFocus();
         return;
     }
+    factors_ = MillivoltFactors{check.tipFactor, check.sleeveFactor};
     QDialog::accept();
 }
 

@@ -229,6 +229,9 @@ void Navigator::PlotConeData()
         if (openFile_->Flow().InformationFromFile())
             Discard(titles_);
     }
+    // The readings as read go to the document before anything converts them.
+    document_ = DesignDocument{};
+    document_.sounding = SoundingHeld(project_);
     Pipeline(project_).ConvertSI();
     titlesOrigin_ = TitlesOrigin::PlotButton;
     ShowTitles(true);
@@ -299,7 +302,10 @@ void Navigator::ShowConeFactors()
 
 void Navigator::ConeFactorsContinued()
 {
-    // The readings are converted; the factors go with the screen.
+    // The readings are converted; the document keeps the factors, which go
+    // with the screen.
+    if (coneFactors_ != nullptr)
+        document_.millivolts = coneFactors_->Factors();
     Discard(coneFactors_);
     OpenConePlot();
     CloseOpenFileScreen();
@@ -425,6 +431,7 @@ void Navigator::OpenPileDesign()
 {
     // It opens over the soil plot, which stays.
     auto* s = Adopt(pileDesign_, new FrmPileDesign(project_, dialogs_), "FrmPileDesign", true);
+    s->SetDocument(&document_);
     connect(s, &FrmPileDesign::backRequested, this, &Navigator::PileDesignBack);
     connect(s, &FrmPileDesign::otherDataRequested, this, &Navigator::OtherData);
     connect(s, &FrmPileDesign::resultsRequested, this, &Navigator::OpenResults);

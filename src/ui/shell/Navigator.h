@@ -8,6 +8,7 @@
 // moves. Its Open...() function creates it with Adopt(), connects its signals
 // to the navigator's slots and shows it.
 
+#include "pipeline/DesignDocument.h"
 #include "project/Project.h"
 #include "ui/shell/Dialogs.h"
 
@@ -52,6 +53,8 @@ public:
     QWidget* SoilPlot() const { return soilPlot_; }
     QWidget* PileDesign() const { return pileDesign_; }
     QWidget* Results() const { return results_; }
+    // The design as a case and its outcome, as far as the user has gone.
+    const DesignDocument& Document() const { return document_; }
     QWidget* Correction() const { return correction_; }
 
 public slots:
@@ -120,6 +123,9 @@ private:
     void EndIfNothingLeft();
 
     Project& project_;
+    // The design as a case and its outcome: the sounding is taken when the
+    // readings go to the plots, the rest at each "Analysis".
+    DesignDocument document_;
     Dialogs& dialogs_;
     QString samplesDir_;
     QString pendingFile_;

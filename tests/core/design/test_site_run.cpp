@@ -49,9 +49,9 @@ public:
         lastDone = done;
         ++calls;
     }
-    bool Cancelled() override { return folded.load() >= rows_; }
+    bool Cancelled() override { return made.load() >= rows_; }
 
-    std::atomic<std::size_t> folded{0};
+    std::atomic<std::size_t> made{0};
     std::size_t lastDone = 0;
     int calls = 0;
 
@@ -102,20 +102,21 @@ TEST(SiteRun, RowsInListOrderOnAnyWorkersAndACancelLeavesNothingHalfDone)
     }
     ASSERT_GT(alone[0].size(), 1000U);
 
-    // Two workers, cancelled once two rows are folded.
+    // Two workers, cancelled once two soundings have been taken: each worker
+    // may have taken one more before it asks again, but no more than that.
     TempFile dir("", "unused");
     CancelAfter feedback(2);
     std::vector<bool> started(kRows, false);
     const SiteRunSummary s = RunSite(
-        kRows, 2, [&](std::size_t k) { return MakeCase(read, dir.dir(), k); },
-        [&](std::size_t k, SiteRowResult&& row) {
-            started[k] = row.started;
-            feedback.folded.fetch_add(1);
+        kRows, 2,
+        [&](std::size_t k) {
+            feedback.made.fetch_add(1);
+            return MakeCase(read, dir.dir(), k);
         },
-        &feedback);
+        [&](std::size_t k, SiteRowResult&& row) { started[k] = row.started; }, &feedback);
     EXPECT_TRUE(s.cancelled);
     EXPECT_GE(s.started, 2U);
-    EXPECT_LT(s.started, kRows);
+    EXPECT_LE(s.started, 3U);
     EXPECT_GE(feedback.calls, 1);
     EXPECT_EQ(feedback.lastDone, kRows);
     for (std::size_t k = 0; k < kRows; ++k) {

@@ -3,6 +3,8 @@
 
 #include "DesignFixtures.h"
 
+#include "pipeline/Design.h"
+#include "pipeline/DesignCase.h"
 #include "ui/FakeDialogs.h"
 #include "ui/charts/DepthChart.h"
 #include "ui/design/FrmCorrection.h"
@@ -131,6 +133,41 @@ TEST_F(DesignNavigation, AnalysisResultsCorrectionAndBack)
     dialogs.answers.push_back(MsgAnswer::Yes);
     design->findChild<QPushButton*>("cmdExit")->click();
     EXPECT_TRUE(nav.Ended());
+}
+
+// The desktop's design is a case: designed again from its text form alone, it
+// writes the output file the screens wrote.
+TEST_F(DesignNavigation, TheDesignIsACaseThatDesignsTheSameFile)
+{
+    design->findChild<QRadioButton*>("OptTopSelect")->click();
+    QTest::keyClicks(design->findChild<QLineEdit*>("TxtTopElev"), "4");
+    ASSERT_FALSE(nav.Document().designCase.has_value());
+    ASSERT_TRUE(nav.Document().sounding.has_value());
+    EXPECT_EQ(nav.Document().sounding->depth.size(), static_cast<std::size_t>(p.NumReadings));
+    design->findChild<QPushButton*>("CmdDesign")->click();
+    ASSERT_NE(Results(), nullptr);
+    const DesignDocument& document = nav.Document();
+    ASSERT_TRUE(document.designCase.has_value());
+    ASSERT_TRUE(document.outcome.has_value());
+    EXPECT_TRUE(document.outcome->Completed());
+    const DesignCase& c = *document.designCase;
+    EXPECT_EQ(c.pileSizeText, "14");
+    EXPECT_EQ(c.analysisTop, std::optional<Single>(4.0F));
+    EXPECT_FALSE(c.analysisTip.has_value());
+    EXPECT_TRUE(c.manualLayers.empty());
+
+    const CaseTextRead back = CaseFromText(CaseToText(c));
+    ASSERT_TRUE(back.designCase.has_value()) << back.error;
+    const std::string again = dir.filePath("again.dat").toStdString();
+    const CaseOutcome outcome = Design(*back.designCase, DesignWrites{again});
+    ASSERT_TRUE(outcome.run.exported);
+    const std::string screens = ReadWholeFile(dir.filePath("run.dat"));
+    ASSERT_GT(screens.size(), 1000U);
+    EXPECT_TRUE(ReadWholeFile(QString::fromStdString(again)) == screens);
+    // What the results screen shows is the outcome's.
+    EXPECT_EQ(p.NumSteps, outcome.project->NumSteps);
+    for (int i = 1; i <= p.NumSteps; ++i)
+        ASSERT_EQ(p.AvgUltimate[i], outcome.project->AvgUltimate[i]) << i;
 }
 
 TEST_F(DesignNavigation, OtherDataGoesToTheFileDialog)

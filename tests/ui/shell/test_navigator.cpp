@@ -186,6 +186,40 @@ TEST_F(NavigatorTest, MillivoltBackReturnsUnconvertedAndAsksAgain)
     EXPECT_EQ(nav.OpenFileScreen(), nullptr);
 }
 
+// The document keeps the millivolt readings as read and the factors they were
+// converted with: a case made of them prepares the readings the plots show.
+TEST_F(NavigatorTest, MillivoltReadingsAndTheirFactorsGoToTheDocument)
+{
+    ChooseUnits(0);
+    ReadFile(kMillivolts);
+    const float tip = p.TipData[1];
+    Plot();
+    TitlesOk();
+    ASSERT_NE(nav.ConeFactors(), nullptr);
+    Click(nav.ConeFactors()->findChild<QPushButton*>("CmdNext"));
+    ASSERT_NE(nav.ConePlot(), nullptr);
+    const DesignDocument& d = nav.Document();
+    ASSERT_TRUE(d.sounding.has_value());
+    EXPECT_EQ(d.sounding->unitSystem, kUnitsMillivolts);
+    EXPECT_EQ(d.sounding->tip.front(), tip);
+    ASSERT_TRUE(d.millivolts.has_value());
+    EXPECT_EQ(d.millivolts->tip, 50.0F);
+    EXPECT_EQ(d.millivolts->sleeve, 0.5F);
+
+    DesignCase c;
+    c.sounding = *d.sounding;
+    c.millivolts = d.millivolts;
+    c.information = InformationHeld(p);
+    const PreparedCase prepared = Prepare(c);
+    ASSERT_TRUE(prepared.Ok());
+    ASSERT_EQ(prepared.project->NumReadings, p.NumReadings);
+    for (int k = 1; k <= p.NumReadings; ++k) {
+        ASSERT_EQ(prepared.project->TipData[k], p.TipData[k]) << k;
+        ASSERT_EQ(prepared.project->SleeveData[k], p.SleeveData[k]) << k;
+        ASSERT_EQ(prepared.project->DepthData[k], p.DepthData[k]) << k;
+    }
+}
+
 TEST_F(NavigatorTest, MillivoltCancelOnProjectInformationStillAsksForFactors)
 {
     ChooseUnits(0);
