@@ -1,6 +1,8 @@
 #include "ui/shell/Navigator.h"
 
+#include "input/formats/Readers.h"
 #include "pipeline/Pipeline.h"
+#include "project/Sha256.h"
 #include "project/Units.h"
 #include "screenlogic/ViewerText.h"
 #include "ui/design/FrmCorrection.h"
@@ -232,6 +234,9 @@ void Navigator::PlotConeData()
     // The readings as read go to the document before anything converts them.
     document_ = DesignDocument{};
     document_.sounding = SoundingHeld(project_);
+    document_.sounding->sourceSha256 = FileSha256Hex(project_.DataFileName).value_or(std::string());
+    if (const SoundingReader* reader = ChooseReaderForFile(project_.DataFileName))
+        document_.sounding->format = std::string(reader->Name());
     Pipeline(project_).ConvertSI();
     titlesOrigin_ = TitlesOrigin::PlotButton;
     ShowTitles(true);

@@ -2,6 +2,7 @@
 // sample files, with scripted dialogs.
 
 #include "core/TestFiles.h"
+#include "project/Sha256.h"
 #include "project/Units.h"
 #include "ui/FakeDialogs.h"
 #include "ui/shell/FrmAbout.h"
@@ -201,6 +202,9 @@ TEST_F(NavigatorTest, MillivoltReadingsAndTheirFactorsGoToTheDocument)
     const DesignDocument& d = nav.Document();
     ASSERT_TRUE(d.sounding.has_value());
     EXPECT_EQ(d.sounding->unitSystem, kUnitsMillivolts);
+    EXPECT_EQ(d.sounding->format, "Plain");
+    EXPECT_EQ(d.sounding->sourceSha256, FileSha256Hex(kMillivolts.toStdString()).value_or("none"));
+    EXPECT_EQ(d.sounding->sourceSha256.size(), 64U);
     EXPECT_EQ(d.sounding->tip.front(), tip);
     ASSERT_TRUE(d.millivolts.has_value());
     EXPECT_EQ(d.millivolts->tip, 50.0F);
