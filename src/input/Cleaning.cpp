@@ -4,7 +4,6 @@ namespace quarvex {
 
 ConeMaxima CleanReadings(Project& p)
 {
-    ConeMaxima m;
     const bool hasElevation = p.GroundElevation != kNoElevation;
     for (int j = 1; j <= p.NumReadings; ++j) {
         if (hasElevation)
@@ -17,14 +16,8 @@ ConeMaxima CleanReadings(Project& p)
         if (ratio > 20)
             ratio = 20;
         p.RatioData[j] = ratio;
-        if (p.TipData[j] > m.MaxTip)
-            m.MaxTip = p.TipData[j];
-        if (p.SleeveData[j] > m.MaxSleeve)
-            m.MaxSleeve = p.SleeveData[j];
-        if (p.RatioData[j] > m.MaxRatio)
-            m.MaxRatio = p.RatioData[j];
     }
-    return m;
+    return ReadingMaxima(p);
 }
 
 ConeMaxima ReadingMaxima(const Project& p)

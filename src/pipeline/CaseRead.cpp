@@ -1,5 +1,6 @@
 #include "pipeline/CaseRead.h"
 
+#include "pipeline/DesignDocument.h"
 #include "pipeline/Pipeline.h"
 #include "pipeline/SoundingRead.h"
 #include "project/NumberText.h"
@@ -58,41 +59,26 @@ CaseSounding ReadCaseSounding(const std::string& path, const SoundingChoice& cho
         out.report = pipeline.UseSounding(*chosen);
     }
 
+    // The readings and the information the file carries, as a held project
+    // gives them; the comments are pre-filled with the file's header.
+    const std::string format = s.format;
+    const std::string soundingId = s.soundingId;
+    const std::int32_t dropped = s.droppedReadings;
+    s = SoundingHeld(p);
     s.sourcePath = path;
+    s.format = format;
+    s.soundingId = soundingId;
+    s.droppedReadings = dropped;
     if (choice.digest)
         s.sourceSha256 = FileSha256Hex(path).value_or(std::string());
-    s.unitSystem = p.UnitSystem;
-    s.titleLines = p.NumTitleLines;
-    s.header = p.FileHeader;
-    const auto n = static_cast<std::size_t>(std::max<Long>(p.NumReadings, 0));
-    s.depth.reserve(n);
-    s.tip.reserve(n);
-    s.sleeve.reserve(n);
-    for (int k = 1; k <= p.NumReadings; ++k) {
-        s.depth.push_back(p.DepthData[k]);
-        s.tip.push_back(p.TipData[k]);
-        s.sleeve.push_back(p.SleeveData[k]);
-    }
     out.readings = p.NumReadings;
-    if (n > 0) {
+    if (!s.depth.empty()) {
         const bool metres = p.UnitSystem == kUnitsSI;
         out.firstDepthFt = metres ? DepthInFeet(s.depth.front()) : s.depth.front();
         out.lastDepthFt = metres ? DepthInFeet(s.depth.back()) : s.depth.back();
     }
-
-    ProjectInformation& i = out.information;
-    i.projectNumber = p.ProjectNumber;
-    i.company = p.Company;
-    i.title = p.ProjectTitle;
-    i.station = p.CPTStation;
-    i.offset = p.StationOffset;
-    i.groundElevation = p.GroundElevation;
-    i.structNo = p.StructNo;
-    i.latitude = p.Latitude;
-    i.longitude = p.Longitude;
-    i.date = p.ProjectDate;
-    i.cptNo = p.CPTNo;
-    i.comments = p.FileHeader;
+    out.information = InformationHeld(p);
+    out.information.comments = p.FileHeader;
     return out;
 }
 
