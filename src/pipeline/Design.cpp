@@ -1,5 +1,7 @@
 #include "pipeline/Design.h"
 
+#include "results/Corrections.h"
+
 #include "classification/Classification.h"
 #include "design/DesignCommon.h"
 #include "design/TipOptions.h"
@@ -191,6 +193,15 @@ CaseOutcome Design(const DesignCase& c, const DesignWrites& writes, PreparedCase
         out.run.message = CriticalMessage(kMsgNoTipOption);
     if (out.run.outcome == DesignOutcome::StoppedAtLayers)
         out.run.message = CriticalMessage(kMsgAnalysisError);
+    // Corrections scale copies of the results after the run, as the correction
+    // screen does: the output file keeps the design values, and the decision
+    // weighs the values in force, as the results screen does.
+    if (out.Completed() && c.corrections) {
+        p.CorrectionState = c.corrections->state;
+        p.EndBearingFactor = c.corrections->endBearingFactor;
+        p.FrictionFactor = c.corrections->frictionFactor;
+        ApplyCorrections(p, c.corrections->ranges, methods);
+    }
     if (out.Completed() && c.designLoad)
         out.decision = DecideOnResults(p, methods, *c.designLoad);
     return out;

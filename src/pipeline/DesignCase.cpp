@@ -2,6 +2,8 @@
 
 #include "project/NumberText.h"
 
+#include "pipeline/CaseJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -240,7 +242,7 @@ public:
 
 } // namespace
 
-std::string CaseToText(const DesignCase& c)
+Json CaseToJson(const DesignCase& c)
 {
     const SoundingData& s = c.sounding;
     Json sounding;
@@ -304,7 +306,50 @@ std::string CaseToText(const DesignCase& c)
     } else {
         j["designLoad"] = nullptr;
     }
-    return j.dump(2) + "\n";
+    if (c.corrections) {
+        const CorrectionChoice& k = *c.corrections;
+        Json ranges = Json::array();
+        for (const CorrectionRange& r : k.ranges)
+            ranges.push_back(Json{{"from", SingleJson(r.from)},
+                                  {"to", SingleJson(r.to)},
+                                  {"endBearingFactor", SingleJson(r.endBearingFactor)},
+                                  {"frictionFactor", SingleJson(r.frictionFactor)}});
+        j["corrections"] = Json{{"kind", k.state == kRangeCorrection ? "ranges" : "wholeDepth"},
+                                {"endBearingFactor", SingleJson(k.endBearingFactor)},
+                                {"frictionFactor", SingleJson(k.frictionFactor)},
+                                {"ranges", std::move(ranges)}};
+    } else {
+        j["corrections"] = nullptr;
+    }
+    return j;
+}
+
+std::size_t JsonNesting(const std::string& text)
+{
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inText = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char ch = text[k];
+        if (inText) {
+            if (ch == '\\')
+                ++k;
+            else if (ch == '"')
+                inText = false;
+        } else if (ch == '"') {
+            inText = true;
+        } else if (ch == '[' || ch == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((ch == ']' || ch == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string CaseToText(const DesignCase& c)
+{
+    return CaseToJson(c).dump(2) + "\n";
 }
 
 CaseTextRead CaseFromText(const std::string& text)
@@ -314,25 +359,7 @@ CaseTextRead CaseFromText(const std::string& text)
     try {
         // Nesting is bounded by the parser's own recursion; a document deeper
         // than any case could be is refused before it is walked.
-        std::size_t depth = 0;
-        std::size_t deepest = 0;
-        bool inText = false;
-        for (std::size_t k = 0; k < text.size(); ++k) {
-            const char ch = text[k];
-            if (inText) {
-                if (ch == '\\')
-                    ++k;
-                else if (ch == '"')
-                    inText = false;
-            } else if (ch == '"') {
-                inText = true;
-            } else if (ch == '[' || ch == '{') {
-                deepest = std::max(deepest, ++depth);
-            } else if ((ch == ']' || ch == '}') && depth > 0) {
-                --depth;
-            }
-        }
-        if (deepest > 16) {
+        if (JsonNesting(text) > 16) {
             out.error = "/: nested deeper than a design case is";
             return out;
         }
@@ -342,6 +369,12 @@ CaseTextRead CaseFromText(const std::string& text)
         return out;
     }
 
+    return CaseFromJson(j, "");
+}
+
+CaseTextRead CaseFromJson(const Json& j, const std::string& at)
+{
+    CaseTextRead out;
     CaseReader r;
     DesignCase c;
     const Json* s = r.Member(j, "", "sounding");
@@ -467,8 +500,39 @@ CaseTextRead CaseFromText(const std::string& text)
         c.designLoad = std::move(b);
     }
 
+    if (const Json* k = r.Member(j, "", "corrections"); k != nullptr && !k->is_null()) {
+        CorrectionChoice choice;
+        const std::string kind = r.Text(*k, "/corrections", "kind");
+        if (r.Ok() && kind != "wholeDepth" && kind != "ranges")
+            r.Fail("/corrections/kind", "expected wholeDepth or ranges");
+        choice.state = kind == "ranges" ? kRangeCorrection : kWholeDepthCorrection;
+        choice.endBearingFactor = r.SingleMember(*k, "/corrections", "endBearingFactor").value_or(1);
+        choice.frictionFactor = r.SingleMember(*k, "/corrections", "frictionFactor").value_or(1);
+        if (const Json* ranges = r.Member(*k, "/corrections", "ranges")) {
+            if (!ranges->is_array()) {
+                r.Fail("/corrections/ranges", "expected a list");
+            } else {
+                std::size_t n = 0;
+                for (const Json& row : *ranges) {
+                    const std::string w = "/corrections/ranges/" + IntegerText(static_cast<long long>(n++));
+                    CorrectionRange range;
+                    range.from = r.SingleMember(row, w, "from").value_or(0);
+                    range.to = r.SingleMember(row, w, "to").value_or(0);
+                    range.endBearingFactor = r.SingleMember(row, w, "endBearingFactor").value_or(1);
+                    range.frictionFactor = r.SingleMember(row, w, "frictionFactor").value_or(1);
+                    choice.ranges.push_back(range);
+                }
+            }
+        }
+        c.corrections = std::move(choice);
+    }
+
     if (!r.Ok()) {
-        out.error = r.error;
+        // The reader names members from the case's own root; a case inside a
+        // larger document is named from that document's.
+        out.error = at.empty()                     ? r.error
+                    : r.error.rfind("/: ", 0) == 0 ? at + r.error.substr(1)
+                                                   : at + r.error;
         return out;
     }
     out.designCase = std::move(c);

@@ -9,6 +9,7 @@
 
 #include "design/DesignBasis.h"
 #include "project/Project.h"
+#include "results/Corrections.h"
 
 #include <optional>
 #include <string>
@@ -75,6 +76,17 @@ struct TipOptionChoice {
     bool operator==(const TipOptionChoice&) const = default;
 };
 
+// The correction factors in force: one pair for the whole depth, or one pair
+// per depth range (ft) applied in order, as the correction screen leaves them.
+struct CorrectionChoice {
+    Integer state = kWholeDepthCorrection; // kWholeDepthCorrection or kRangeCorrection
+    Single endBearingFactor = 1;
+    Single frictionFactor = 1;
+    std::vector<CorrectionRange> ranges;
+
+    bool operator==(const CorrectionChoice&) const = default;
+};
+
 struct DesignCase {
     SoundingData sounding;
     ProjectInformation information;
@@ -93,6 +105,7 @@ struct DesignCase {
     std::optional<TipOptionChoice> tipOption;
     int schmertmannBox = 1; // the Schmertmann method box: 0, 1 or 2
     std::optional<DesignBasis> designLoad;
+    std::optional<CorrectionChoice> corrections; // none: the design values stand
 
     bool operator==(const DesignCase&) const = default;
 };

@@ -21,6 +21,8 @@ struct CorrectionRange {
     Single to = 0;
     Single endBearingFactor = 1;
     Single frictionFactor = 1;
+
+    bool operator==(const CorrectionRange&) const = default;
 };
 
 // Rebuilds the twelve corrected arrays from the design results. With

@@ -10,7 +10,9 @@
 #include "design/OutputFile.h"
 #include "pipeline/Design.h"
 #include "pipeline/DesignCase.h"
+#include "results/Corrections.h"
 #include "results/CsvExport.h"
+#include "screenlogic/DesignView.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,47 @@ TEST(DesignCase, GoldenSetUpsReadBackEqualAndDesignTheRecordedBytes)
     EXPECT_GT(designed, 40);
 }
 
+// The corrections a case holds are applied after the run, as the correction
+// screen applies them to a design made without: the output file keeps the
+// design values, the corrected arrays and the decision follow the factors.
+TEST(DesignCase, CorrectionsAreAppliedAfterTheRunAsTheScreenAppliesThem)
+{
+    const std::string dir = ::testing::TempDir();
+    DesignCase plain = GoldenCase("square14-auto");
+    DesignBasis basis;
+    basis.load = 40;
+    basis.methods = {{"Lcpc", "LCPC", 2.5F},
+                     {"Schm", "Schmertmann", 2.5F},
+                     {"DeRuiter", "de Ruiter", 2.5F},
+                     {"Avg", "Average", 2.5F}};
+    plain.designLoad = basis;
+    DesignCase corrected = plain;
+    corrected.corrections =
+        CorrectionChoice{kRangeCorrection, 1, 1, {{0, 30, 0.5F, 0.8F}, {20, 60, 1.3F, 0.9F}}};
+
+    const CaseOutcome a = Design(plain, DesignWrites{dir + "/plain.dat"});
+    const CaseOutcome b = Design(corrected, DesignWrites{dir + "/corrected.dat"});
+    ASSERT_TRUE(a.Completed() && b.Completed());
+    EXPECT_EQ(ReadWholeFile(dir + "/plain.dat"), ReadWholeFile(dir + "/corrected.dat"));
+
+    Project& byScreen = *a.project;
+    byScreen.CorrectionState = kRangeCorrection;
+    ApplyCorrections(byScreen, corrected.corrections->ranges, DefaultMethods());
+    const Project& byCase = *b.project;
+    ASSERT_GT(byCase.CorrLcpcUltimate.size(), 10);
+    EXPECT_TRUE(byCase.CorrLcpcUltimate == byScreen.CorrLcpcUltimate);
+    EXPECT_TRUE(byCase.CorrAvgEndBearing == byScreen.CorrAvgEndBearing);
+    EXPECT_EQ(byCase.EndBearingFactor, 1.3F);
+    EXPECT_NE(byCase.CorrLcpcUltimate[5], byCase.LcpcUltimate[5]);
+    ASSERT_TRUE(a.decision && b.decision);
+    const DesignDecision screen = DecideOnResults(byScreen, DefaultMethods(), basis);
+    ASSERT_EQ(b.decision->methods.size(), screen.methods.size());
+    for (std::size_t k = 0; k < screen.methods.size(); ++k) {
+        EXPECT_EQ(b.decision->methods[k].tipCapacity, screen.methods[k].tipCapacity) << k;
+        EXPECT_EQ(b.decision->methods[k].requiredStep, screen.methods[k].requiredStep) << k;
+    }
+}
+
 // The questions of a run are answered beforehand: a case whose tip needs a
 // tip option and holds none stops before the output file is made.
 TEST(DesignCase, ATipOptionIsKnownToBeNeededBeforehand)
@@ -177,6 +220,8 @@ TEST(DesignCase, TextFormKeepsEverySingleAndEveryByte)
     basis.methods = {{"Lcpc", "LCPC", 0.45F}, {"Avg", "Average", 0.5F}};
     c.designLoad = basis;
     c.millivolts = MillivoltFactors{0.0123F, 0.00045F};
+    c.corrections =
+        CorrectionChoice{kRangeCorrection, 0.9F, 1.1F, {{10, 20.5F, 0.8F, 1.2F}, {15, 40, 1, 0.7F}}};
 
     const std::string text = CaseToText(c);
     const CaseTextRead back = CaseFromText(text);
@@ -187,6 +232,7 @@ TEST(DesignCase, TextFormKeepsEverySingleAndEveryByte)
     EXPECT_TRUE(back.designCase->designLoad == c.designLoad);
     EXPECT_TRUE(back.designCase->millivolts == c.millivolts);
     EXPECT_TRUE(back.designCase->manualLayers == c.manualLayers);
+    EXPECT_TRUE(back.designCase->corrections == c.corrections);
     for (std::size_t k = 0; k < c.sounding.depth.size(); ++k) {
         ASSERT_EQ(std::bit_cast<std::uint32_t>(back.designCase->sounding.depth[k]),
                   std::bit_cast<std::uint32_t>(c.sounding.depth[k]))
@@ -224,6 +270,8 @@ TEST(DesignCase, TextFormRefusesWhatItCannotReadNamingWhere)
         {with("\"depth\": [\n", "\"depth\": [\n      \"1\",\n"), "/sounding/depth/0: expected a number"},
         {with("\"schmertmannBox\": 1", "\"schmertmannBox\": 7"), "/schmertmannBox: expected a whole number"},
         {with("\"size\": ", "\"size\": -"), "/pile/size: expected a positive number"},
+        {with("\"corrections\": null", "\"corrections\": {\"kind\": \"some\"}"),
+         "/corrections/kind: expected wholeDepth or ranges"},
         {std::string(100000, '[') + std::string(100000, ']'), "/: nested deeper"},
     };
     for (const Case& c : cases) {
