@@ -1,5 +1,6 @@
 #include "batch/BatchOptions.h"
 
+#include "pipeline/ProjectFile.h"
 #include "screenlogic/DesignView.h"
 
 #include "project/NumberText.h"
@@ -154,7 +155,8 @@ const std::set<std::string>& SiteOnlyOptions()
 }
 const std::set<std::string>& SingleOnlyOptions()
 {
-    static const std::set<std::string> names = {"--output", "--csv", "--report", "--trace", "--trace-file"};
+    static const std::set<std::string> names = {"--output", "--csv",        "--report",
+                                                "--trace",  "--trace-file", "--save-project"};
     return names;
 }
 
@@ -302,6 +304,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         {"--tip-value", optText(o.tipValue)},
         {"--output", optText(o.output)},
         {"--csv", optText(o.csv)},
+        {"--save-project", optText(o.saveProject)},
         {"--load", optText(designLoad.load)},
         {"--basis", optText(designLoad.basis)},
         {"--fs", optText(designLoad.fs)},
@@ -439,12 +442,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "no data file given";
         return std::nullopt;
     }
-    if (!o.size) {
+    // A project holds its readings as read and its pile: it needs no size, and
+    // the options that say how to read a data file have nothing to read.
+    const bool project = !o.site && IsProjectFile(o.input);
+    bool allProjects = o.site && !o.siteRun.manifest;
+    for (const std::string& input : o.siteRun.inputs)
+        allProjects = allProjects && IsProjectFile(input);
+    if (project) {
+        for (const char* option : {"--format", "--sounding", "--units", "--title-lines"}) {
+            if (o.given.count(option) != 0) {
+                error = std::string("'") + option + "' applies to data files; the project file '" + o.input +
+                        "' holds its readings as read";
+                return std::nullopt;
+            }
+        }
+    }
+    if (!o.size && !project && !allProjects) {
         error = "the pile size is required: --size INCHES";
         return std::nullopt;
     }
-    // A site may mix units; the factors then apply to its millivolt soundings.
-    if ((o.tipFactor || o.sleeveFactor) && o.units != 0 && !o.site) {
+    // A site may mix units; the factors then apply to its millivolt soundings,
+    // and a project's units are its own.
+    if ((o.tipFactor || o.sleeveFactor) && o.units != 0 && !o.site && !project) {
         error = "--tip-factor and --sleeve-factor apply only with --units m-mV";
         return std::nullopt;
     }
@@ -453,7 +472,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     if (designLoad.load)
         o.designLoad = *loadTexts;
-    else if (o.report) {
+    else if (o.report && !project) {
         error = "--report needs --load";
         return std::nullopt;
     }
@@ -492,6 +511,7 @@ std::string HelpText(const MethodTable& methods, ReaderTable readers)
                                               std::string(readers.back()->Key());
 
     std::string t = R"(Usage: quarvex-batch INPUT [options]
+       quarvex-batch PROJECT.qvx [options]
        quarvex-batch site [FILE|FOLDER...] [--manifest FILE] --output-dir DIR [options]
        quarvex-batch --verify
 
@@ -506,6 +526,12 @@ std::string HelpText(const MethodTable& methods, ReaderTable readers)
                 ", and writes the design output file, byte for byte as the desktop program does. Every "
                 "option is a choice made on one of its screens; texts are taken as typed there.",
             "", 0) +
+        "\n\n" +
+        Wrapped("A project file (.qvx, or any file whose JSON names the format \"quarvex-project\") is "
+                "designed as it was saved, from the readings and data file kept in it; the options given "
+                "replace its saved inputs, and --size is then optional. The options of the data file "
+                "(--format, --sounding, --units, --title-lines) do not apply to it.",
+                "", 0) +
         "\n\nData file:\n";
     t += OptionText("--format " + formats, "the file's format (" + byContent + ")");
     t += R"(  --sounding ID               the sounding to design in a file of several
@@ -550,7 +576,10 @@ Output:
 )";
     t += OptionText("--csv FILE", "also write every step's depth, soil percentages and the " +
                                       CountWord(3 * methods.size()) + " capacity arrays as CSV");
-    t += R"(  --trace DEPTH|all           also write the working of the step nearest to
+    t += R"(  --save-project FILE         also write the project file (.qvx) of the run:
+                              the design inputs, the data file's bytes and the
+                              capacities at the tip; a site run writes none
+  --trace DEPTH|all           also write the working of the step nearest to
                               DEPTH ft (repeatable; all: every step of the
                               analysis range) as CSV: depth, method, part,
                               name, value, unit; each method's rows end with

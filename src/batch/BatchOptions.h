@@ -64,6 +64,7 @@ struct Options {
     // Output.
     std::optional<std::string> output;
     std::optional<std::string> csv;
+    std::optional<std::string> saveProject; // the project file of the run
 
     // Design load: present only with --load, as the "Design load" group would
     // hold it (checked later, like the other inputs).
@@ -88,7 +89,10 @@ std::optional<int> TitleLinesCount(const std::string& text);
 // Parses argv; on a usage error returns nothing and sets `error`. A first
 // argument "site" makes a site run: every further argument that is no option
 // is a data file or a folder of them. --format takes the keys of `readers`,
-// and --fs and --phi a factor per entry of `methods`.
+// and --fs and --phi a factor per entry of `methods`. An input that is a
+// project file (IsProjectFile: this looks at the file) holds its pile, so it
+// needs no --size, and takes none of the options that say how to read a data
+// file.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
                                     const MethodTable& methods = DefaultMethods(),
                                     ReaderTable readers = SoundingReaders());

@@ -9,9 +9,11 @@
 #include "design/Working.h"
 #include "input/Cleaning.h"
 #include "input/Reader.h"
+#include "pipeline/CaseCheck.h"
 #include "pipeline/CaseRead.h"
 #include "pipeline/Design.h"
 #include "pipeline/Pipeline.h"
+#include "pipeline/ProjectFile.h"
 #include "project/NumberText.h"
 #include "project/Project.h"
 #include "project/Sha256.h"
@@ -185,7 +187,9 @@ void Report(const Options& o, const CaseOutcome& designed, bool keepProfile, Run
         if (!WriteFileReplacing(*o.csv, csv))
             refuse("Could not write to file: " + *o.csv);
     }
-    if (o.report && decision && !WriteFileReplacing(*o.report, DesignReportText(p, *decision)))
+    if (o.report && !decision)
+        refuse("--report needs a design load: --load, or one saved in the project");
+    else if (o.report && !WriteFileReplacing(*o.report, DesignReportText(p, *decision)))
         refuse("Could not write to file: " + *o.report);
     if (result.exported) {
         r.out += SummaryText(p, result.message ? result.message->text : std::string(),
@@ -200,6 +204,133 @@ void Report(const Options& o, const CaseOutcome& designed, bool keepProfile, Run
         WriteTrace(o, p, r, refuse);
 }
 
+// The project information typed on the command line over what the screen was
+// pre-filled with; the refusal of an elevation that is no number.
+std::optional<std::string> TypeInformation(const Options& o, ProjectInformation& i)
+{
+    const auto typed = [&o](const char* option, std::string& field, const std::string& text) {
+        if (o.given.count(option) != 0)
+            field = text;
+    };
+    typed("--project-number", i.projectNumber, o.projectNumber);
+    typed("--company", i.company, o.company);
+    typed("--title", i.title, o.title);
+    typed("--station", i.station, o.station);
+    typed("--offset", i.offset, o.offset);
+    if (o.elevation && o.elevation->empty()) {
+        i.groundElevation = kNoElevation;
+    } else if (o.elevation) {
+        const auto elevation = ToSingle(*o.elevation);
+        if (!elevation)
+            return std::string(" Data Entry Error .. Please check your data ");
+        i.groundElevation = *elevation;
+    }
+    typed("--struct-no", i.structNo, o.structNo);
+    typed("--latitude", i.latitude, o.latitude);
+    typed("--longitude", i.longitude, o.longitude);
+    typed("--date", i.date, o.date);
+    typed("--cpt-no", i.cptNo, o.cptNo);
+    if (o.comments)
+        i.comments = *o.comments;
+    return std::nullopt;
+}
+
+// A saved project as the input: its case, with what the command line gives in
+// place of the saved inputs, checked as the screens check what is typed.
+OptionsCase CaseFromProject(const Options& o)
+{
+    OptionsCase out;
+    const auto refuse = [&out](std::string text) {
+        out.refusal = std::move(text);
+        return std::move(out);
+    };
+    ProjectFileRead read = LoadProjectFile(o.input);
+    if (!read.file)
+        return refuse(read.error);
+    out.notes = std::move(read.notes);
+    DesignCase& c = out.designCase;
+    c = read.file->designCase;
+    const SoundingData& s = c.sounding;
+    out.read = true;
+    out.readings = static_cast<long>(s.depth.size());
+    if (!s.depth.empty()) {
+        const bool metres = s.unitSystem == kUnitsSI;
+        out.firstDepth = metres ? DepthInFeet(s.depth.front()) : s.depth.front();
+        out.lastDepth = metres ? DepthInFeet(s.depth.back()) : s.depth.back();
+    }
+    if (auto refused = TypeInformation(o, c.information))
+        return refuse(*refused);
+
+    TypedInputs typed;
+    typed.tipFactor = o.tipFactor;
+    typed.sleeveFactor = o.sleeveFactor;
+    if (o.given.count("--shape") != 0)
+        c.pileShape = static_cast<Integer>(o.shape);
+    typed.sizeText = o.size;
+    typed.topText = o.top;
+    typed.tipText = o.tip;
+    if (o.given.count("--layers") != 0) {
+        if (o.manualLayers)
+            typed.layerBottoms = o.layerBottoms;
+        else
+            c.manualLayers.clear();
+    }
+    // A project saved without a tip option takes the command line's, as a data
+    // file does.
+    if (o.given.count("--tip-option") != 0 || o.given.count("--tip-value") != 0 || !c.tipOption) {
+        typed.tipOption = o.tipOption - 1;
+        typed.tipValue = o.tipValue;
+    }
+    typed.designLoad = o.designLoad;
+    CaseCheck check = CheckCase(c, typed);
+    out.prepared = std::move(check.prepared);
+    if (!check.Ok())
+        return refuse(*check.refusal);
+    out.project = std::move(read.file);
+    return out;
+}
+
+// Whether an option given changes a saved project's design (rather than where
+// its results go).
+bool ChangesTheDesign(const Options& o)
+{
+    for (const std::string& option : o.given)
+        if (option != "--output" && option != "--csv" && option != "--report" && option != "--trace" &&
+            option != "--trace-file" && option != "--save-project")
+            return true;
+    return false;
+}
+
+// --save-project: the case designed, the data file's bytes (those of the
+// project read, or the data file's while they are still those the readings
+// were read from) and the outcome's summary.
+void SaveProject(const Options& o, const OptionsCase& c, const OutcomeSummary& summary, RunResult& r)
+{
+    ProjectFile f;
+    f.designCase = c.designCase;
+    f.summary = summary;
+    if (c.project) {
+        f.data = c.project->data;
+        f.view = c.project->view;
+    } else {
+        std::string error;
+        auto data = EmbedDataFile(o.input, c.designCase.sounding.sourceSha256, error);
+        if (!data) {
+            r.err += error + "\n";
+            r.status = kExitRefused;
+            return;
+        }
+        f.data = std::move(*data);
+    }
+    if (const auto failed = SaveProjectFile(*o.saveProject, f)) {
+        r.err += *failed + "\n";
+        r.status = kExitRefused;
+        return;
+    }
+    if (r.status == kExitOk)
+        r.out += "The project was written to file: " + *o.saveProject + "\n";
+}
+
 } // namespace
 
 DesignedCapacities CapacitiesOf(const Project& p, const std::optional<DesignDecision>& decision,
@@ -210,6 +341,8 @@ DesignedCapacities CapacitiesOf(const Project& p, const std::optional<DesignDeci
 
 OptionsCase CaseFromOptions(const Options& o, bool digest)
 {
+    if (IsProjectFile(o.input))
+        return CaseFromProject(o);
     OptionsCase out;
     DesignCase& c = out.designCase;
     const auto refuse = [&out](std::string text) {
@@ -235,32 +368,9 @@ OptionsCase CaseFromOptions(const Options& o, bool digest)
 
     // Project information, OK. The screen comes pre-filled with what the data
     // file carries; what the command line gives replaces it.
-    ProjectInformation& i = c.information;
-    i = std::move(read.information);
-    const auto typed = [&o](const char* option, std::string& field, const std::string& text) {
-        if (o.given.count(option) != 0)
-            field = text;
-    };
-    typed("--project-number", i.projectNumber, o.projectNumber);
-    typed("--company", i.company, o.company);
-    typed("--title", i.title, o.title);
-    typed("--station", i.station, o.station);
-    typed("--offset", i.offset, o.offset);
-    if (o.elevation && o.elevation->empty()) {
-        i.groundElevation = kNoElevation;
-    } else if (o.elevation) {
-        const auto elevation = ToSingle(*o.elevation);
-        if (!elevation)
-            return refuse(" Data Entry Error .. Please check your data ");
-        i.groundElevation = *elevation;
-    }
-    typed("--struct-no", i.structNo, o.structNo);
-    typed("--latitude", i.latitude, o.latitude);
-    typed("--longitude", i.longitude, o.longitude);
-    typed("--date", i.date, o.date);
-    typed("--cpt-no", i.cptNo, o.cptNo);
-    if (o.comments)
-        i.comments = *o.comments;
+    c.information = std::move(read.information);
+    if (auto refused = TypeInformation(o, c.information))
+        return refuse(*refused);
 
     // Millivolt readings: the conversion factors, "Continue".
     if (c.sounding.unitSystem == kUnitsMillivolts) {
@@ -339,13 +449,15 @@ RunResult RunDesign(const Options& o, bool keepProfile)
 {
     RunResult r;
     try {
-        // Nothing the run writes names the data file by its digest yet, and it
-        // costs as much as a tenth of a run.
-        OptionsCase c = CaseFromOptions(o, false);
+        // Only a project file names the data file by its digest, which costs as
+        // much as a tenth of a run.
+        OptionsCase c = CaseFromOptions(o, o.saveProject.has_value());
         r.read = c.read;
         r.readings = c.readings;
         r.firstDepth = c.firstDepth;
         r.lastDepth = c.lastDepth;
+        for (const std::string& note : c.notes)
+            r.err += "Note: " + note + "\n";
         if (c.refusal) {
             r.err += *c.refusal + "\n";
             r.status = kExitRefused;
@@ -354,6 +466,15 @@ RunResult RunDesign(const Options& o, bool keepProfile)
         const CaseOutcome designed = Design(
             c.designCase, DesignWrites{o.output.value_or(kDefaultOutputFileName)}, std::move(c.prepared));
         Report(o, designed, keepProfile, r);
+        if (designed.Completed()) {
+            const OutcomeSummary summary = SummaryOf(c.designCase, designed);
+            if (c.project && c.project->summary && !ChangesTheDesign(o) &&
+                !SameSummary(*c.project->summary, summary))
+                r.err += "Note: the capacities differ from those the project saved (written by Quarvex " +
+                         c.project->programVersion + ")\n";
+            if (o.saveProject)
+                SaveProject(o, c, summary, r);
+        }
     } catch (const std::exception&) {
         // What was printed before stays printed; the run ends refused.
         r.err += std::string(kMsgAnalysisError) + "\n";
@@ -380,6 +501,14 @@ std::optional<std::string> OutputClash(const Options& o)
             return std::string("--report and --output name the same file");
         if (o.csv && SameFile(report, *o.csv))
             return std::string("--report and --csv name the same file");
+    }
+    if (o.saveProject) {
+        const std::string& project = *o.saveProject;
+        if (!IsProjectFile(o.input) && SameFile(project, o.input))
+            return std::string("the project would replace the data file");
+        if (SameFile(project, output) || (o.csv && SameFile(project, *o.csv)) ||
+            (o.report && SameFile(project, *o.report)) || (o.traceFile && SameFile(project, *o.traceFile)))
+            return std::string("--save-project names the same file as another output");
     }
     if (o.traceFile) {
         const std::string& trace = *o.traceFile;

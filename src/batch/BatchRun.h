@@ -6,6 +6,7 @@
 #include "batch/BatchOptions.h"
 #include "pipeline/Design.h"
 #include "pipeline/DesignCase.h"
+#include "pipeline/ProjectFile.h"
 #include "project/FileReplace.h"
 
 #include <optional>
@@ -61,14 +62,21 @@ struct RunResult {
 // reading facts say how far the reading got (a site row shows them for a
 // sounding refused later). The prepared sounding is the one the checks ran on,
 // ready for Design. `digest` names the data file's bytes by their SHA-256.
+//
+// A project file as the input (IsProjectFile) gives its saved case, with the
+// options given on the command line in place of the saved inputs (as they
+// replace a GEF file's project information); the options that say how to read
+// a data file do not apply. The saved case's values pass the same checks.
 struct OptionsCase {
     std::optional<std::string> refusal;
     DesignCase designCase;
     PreparedCase prepared;
     bool read = false;
     long readings = 0;
-    float firstDepth = 0; // ft
-    float lastDepth = 0;  // ft
+    float firstDepth = 0;               // ft
+    float lastDepth = 0;                // ft
+    std::vector<std::string> notes;     // what reading a project file found worth saying
+    std::optional<ProjectFile> project; // the project file the case came from
 };
 OptionsCase CaseFromOptions(const Options& o, bool digest = true);
 
