@@ -34,6 +34,20 @@ std::optional<DesignLoadTexts> SavedLoadTexts(const DesignBasis& b, const std::v
     t.load = Typed(b.load);
     t.basis = b.basis;
     t.loadFactor = Typed(b.loadFactor);
+    for (std::size_t k = 0; k < b.methods.size(); ++k) {
+        bool known = false;
+        for (const MethodId& id : ids)
+            known = known || id.key == b.methods[k].key;
+        bool again = false;
+        for (std::size_t before = 0; before < k; ++before)
+            again = again || b.methods[before].key == b.methods[k].key;
+        if (!known || again) {
+            out.refusal =
+                (again ? "a second factor for the key " : "no method has the key ") + b.methods[k].key;
+            out.member = "/designLoad/factors/" + Index(k) + "/key";
+            return std::nullopt;
+        }
+    }
     for (const MethodId& id : ids) {
         std::size_t k = 0;
         while (k < b.methods.size() && b.methods[k].key != id.key)
@@ -45,16 +59,6 @@ std::optional<DesignLoadTexts> SavedLoadTexts(const DesignBasis& b, const std::v
         }
         t.factors.push_back(Typed(b.methods[k].factor));
         at.push_back(k);
-    }
-    for (std::size_t k = 0; k < b.methods.size(); ++k) {
-        bool known = false;
-        for (const MethodId& id : ids)
-            known = known || id.key == b.methods[k].key;
-        if (!known) {
-            out.refusal = "no method has the key " + b.methods[k].key;
-            out.member = "/designLoad/factors/" + Index(k) + "/key";
-            return std::nullopt;
-        }
     }
     return t;
 }
