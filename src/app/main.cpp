@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
 
 #include <memory>
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quarvex"));
     QApplication::setApplicationName(QStringLiteral("Quarvex"));
     QApplication::setApplicationVersion(QStringLiteral("2.3"));
     // Screens open and close one another; only the navigator decides when the run ends.
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     quarvex::QtDialogs dialogs;
     quarvex::Navigator navigator(*project, dialogs);
     navigator.SetSamplesDir(quarvex::SamplesDirectory());
+    // Recent projects, the last folder and the screens' places, between runs.
+    navigator.Session().UseSettings(std::make_unique<QSettings>());
     QObject::connect(&navigator, &quarvex::Navigator::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     navigator.Start(fileToOpen);

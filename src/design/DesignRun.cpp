@@ -81,6 +81,11 @@ DesignRunResult RunDesign(Project& p, const DesignRunInputs& in, DesignQuestions
         ExtendTipProfile(p);
         RedimResults(p, methods, p.NumSteps);
 
+        if (!in.writeOutput) {
+            RunMethodsAndAverage(p, methods, in.topCutoff, in.schmertmannBox);
+            result.outcome = DesignOutcome::Completed;
+            return result;
+        }
         if (auto refused = out.WriteOutputHeader(p)) {
             result.outcome = DesignOutcome::OutputRefused;
             result.message = *refused;

@@ -33,6 +33,9 @@ struct DesignRunInputs {
     bool manualLayers = false; // OptManLayers selected
     Single topCutoff = 0;      // readings above this depth (ft) are left out: TxtTopElev's number, or 0
     int schmertmannBox = 1;    // value of the Schmertmann method box (0, 1 or 2)
+    // Off for a design shown again (a project reopened): the results are the
+    // same, and the user's output file is not written behind their back.
+    bool writeOutput = true;
 };
 
 enum class DesignOutcome {

@@ -77,7 +77,7 @@ std::string AnalysisMember(DesignBox box)
 
 } // namespace
 
-CaseCheck CheckCase(DesignCase& c, const TypedInputs& typed, const MethodTable& methods)
+CaseCheck CheckSounding(DesignCase& c, const TypedInputs& typed)
 {
     CaseCheck out;
     const auto refuse = [&out](const std::string& text, std::string member) {
@@ -108,6 +108,19 @@ CaseCheck CheckCase(DesignCase& c, const TypedInputs& typed, const MethodTable& 
         return refuse(out.prepared.refusal->text, c.sounding.unitSystem == kUnitsMillivolts && !c.millivolts
                                                       ? "/millivolts"
                                                       : "/sounding");
+    return out;
+}
+
+CaseCheck CheckCase(DesignCase& c, const TypedInputs& typed, const MethodTable& methods)
+{
+    CaseCheck out = CheckSounding(c, typed);
+    if (!out.Ok())
+        return out;
+    const auto refuse = [&out](const std::string& text, std::string member) {
+        out.refusal = text;
+        out.member = std::move(member);
+        return std::move(out);
+    };
 
     // The design screen's boxes, then "Analysis".
     AnalysisInputs inputs;

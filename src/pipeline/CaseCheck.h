@@ -51,4 +51,8 @@ struct CaseCheck {
 CaseCheck CheckCase(DesignCase& c, const TypedInputs& typed = {},
                     const MethodTable& methods = DefaultMethods());
 
+// The checks up to the design screen only: the millivolt factors and the
+// sounding made ready, for a case kept before a pile was chosen.
+CaseCheck CheckSounding(DesignCase& c, const TypedInputs& typed = {});
+
 } // namespace quarvex

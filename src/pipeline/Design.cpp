@@ -182,6 +182,7 @@ CaseOutcome Design(const DesignCase& c, const DesignWrites& writes, PreparedCase
     // A typed analysis top also cuts the readings above it; the default does not.
     in.topCutoff = c.analysisTop.value_or(0.0F);
     in.schmertmannBox = c.schmertmannBox;
+    in.writeOutput = writes.writeOutput;
     CaseAnswers answers(c);
     try {
         out.run = RunDesign(p, in, answers, methods);
@@ -196,12 +197,8 @@ CaseOutcome Design(const DesignCase& c, const DesignWrites& writes, PreparedCase
     // Corrections scale copies of the results after the run, as the correction
     // screen does: the output file keeps the design values, and the decision
     // weighs the values in force, as the results screen does.
-    if (out.Completed() && c.corrections) {
-        p.CorrectionState = c.corrections->state;
-        p.EndBearingFactor = c.corrections->endBearingFactor;
-        p.FrictionFactor = c.corrections->frictionFactor;
-        ApplyCorrections(p, c.corrections->ranges, methods);
-    }
+    if (out.Completed() && c.corrections)
+        ApplyCorrectionChoice(p, *c.corrections, methods);
     if (out.Completed() && c.designLoad)
         out.decision = DecideOnResults(p, methods, *c.designLoad);
     return out;

@@ -47,6 +47,7 @@ bool NeedsTipOption(const DesignCase& c, PreparedCase& prepared);
 // run that cannot create it stops with its message.
 struct DesignWrites {
     std::string outputFile;
+    bool writeOutput = true; // off: design without an output file (a design shown again)
 };
 
 struct CaseOutcome {

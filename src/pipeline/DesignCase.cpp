@@ -439,8 +439,9 @@ CaseTextRead CaseFromJson(const Json& j, const std::string& at)
         c.pileShape = shape == "round" ? 1 : 0;
         c.pileSizeText = r.Text(*p, "/pile", "sizeText");
         c.pileSize = r.SingleMember(*p, "/pile", "size").value_or(0);
-        if (r.Ok() && !(c.pileSize > 0))
-            r.Fail("/pile/size", "expected a positive number");
+        // 0: no pile chosen yet (a design kept before its first "Analysis").
+        if (r.Ok() && !(c.pileSize >= 0))
+            r.Fail("/pile/size", "expected a positive number, or 0 before a pile is chosen");
     }
 
     if (const Json* a = r.Member(j, "", "analysis")) {

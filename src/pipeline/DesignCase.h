@@ -76,17 +76,6 @@ struct TipOptionChoice {
     bool operator==(const TipOptionChoice&) const = default;
 };
 
-// The correction factors in force: one pair for the whole depth, or one pair
-// per depth range (ft) applied in order, as the correction screen leaves them.
-struct CorrectionChoice {
-    Integer state = kWholeDepthCorrection; // kWholeDepthCorrection or kRangeCorrection
-    Single endBearingFactor = 1;
-    Single frictionFactor = 1;
-    std::vector<CorrectionRange> ranges;
-
-    bool operator==(const CorrectionChoice&) const = default;
-};
-
 struct DesignCase {
     SoundingData sounding;
     ProjectInformation information;

@@ -299,6 +299,26 @@ ProjectView ViewFrom(const Json& j, Reader& r)
             }
         }
     }
+    if (const Json* ultimate = r.Member(j, w, "ultimateShown")) {
+        if (ultimate->is_boolean())
+            v.ultimateShown = ultimate->get<bool>();
+        else
+            r.Fail(w + "/ultimateShown", "expected true or false");
+    }
+    if (const Json* boxes = r.Member(j, w, "methodBoxes")) {
+        if (!boxes->is_array()) {
+            r.Fail(w + "/methodBoxes", "expected a list of method box values");
+        } else {
+            for (std::size_t k = 0; k < boxes->size() && r.Ok(); ++k) {
+                const Json& b = (*boxes)[k];
+                if (b.is_number_integer() && b.get<long long>() >= 0 && b.get<long long>() <= 2)
+                    v.methodBoxes.push_back(static_cast<int>(b.get<long long>()));
+                else
+                    r.Fail(w + "/methodBoxes/" + IntegerText(static_cast<long long>(k)),
+                           "expected 0 (unticked), 1 (ticked) or 2 (ticked and greyed)");
+            }
+        }
+    }
     v.screen = r.Text(j, w, "screen");
     if (r.Ok()) {
         bool known = false;
@@ -394,10 +414,9 @@ std::string ProjectFileText(const ProjectFile& f)
     Json shown = Json::array();
     for (const std::string& key : f.view.shownMethods)
         shown.push_back(TextJson(key));
-    j["view"] = Json{{"depthAxisMode", f.view.depthAxisMode},
-                     {"capacityMode", f.view.capacityMode},
-                     {"shownMethods", std::move(shown)},
-                     {"screen", TextJson(f.view.screen)}};
+    j["view"] = Json{{"depthAxisMode", f.view.depthAxisMode}, {"capacityMode", f.view.capacityMode},
+                     {"shownMethods", std::move(shown)},      {"ultimateShown", f.view.ultimateShown},
+                     {"methodBoxes", f.view.methodBoxes},     {"screen", TextJson(f.view.screen)}};
     j["summary"] = f.summary ? SummaryJson(*f.summary) : Json(nullptr);
     return j.dump(2) + "\n";
 }
@@ -516,8 +535,15 @@ ProjectFileRead ReadProjectFileText(const std::string& text, const MethodTable& 
         return out;
     }
 
-    // The values as the screens would have taken them.
-    const CaseCheck check = CheckCase(f.designCase, TypedInputs{}, methods);
+    // The values as the screens would have taken them. A design kept before its
+    // first "Analysis" has a sounding and no pile: only the sounding is checked.
+    const bool pileChosen = !(f.designCase.pileSize == 0 && f.designCase.pileSizeText.empty());
+    if (!pileChosen && (f.view.screen == "results")) {
+        out.error = "/view/screen: a design without a pile has no results to show";
+        return out;
+    }
+    const CaseCheck check =
+        pileChosen ? CheckCase(f.designCase, TypedInputs{}, methods) : CheckSounding(f.designCase);
     if (!check.Ok()) {
         // Without the padding some of the screens' messages carry.
         out.error = "/case" + check.member + ": " + std::string(TrimSpaces(*check.refusal));

@@ -41,7 +41,11 @@ struct ProjectView {
     Integer depthAxisMode = 1;             // 1 depth, -1 elevation
     Integer capacityMode = 0;              // 0 end bearing, 1 friction
     std::vector<std::string> shownMethods; // method keys ticked on the results screen; empty: all
-    std::string screen = "results";        // "open", "cone", "soil", "design" or "results"
+    bool ultimateShown = true;             // the results screen's ultimate capacity box
+    // The design screen's method boxes in the method table's order (0 unticked,
+    // 1 ticked, 2 ticked and greyed); empty: as the screen opens.
+    std::vector<int> methodBoxes;
+    std::string screen = "results"; // "open", "cone", "soil", "design" or "results"
 
     bool operator==(const ProjectView&) const = default;
 };

@@ -10,8 +10,9 @@ namespace quarvex {
 inline constexpr const char* kAppTitle = "Quarvex";
 
 enum class MsgIcon { None, Critical, Information, Question };
-enum class MsgButtons { Ok, YesNo };
-enum class MsgAnswer { Ok, Yes, No };
+// SaveDiscardCancel: the question before unsaved work would be lost.
+enum class MsgButtons { Ok, YesNo, SaveDiscardCancel };
+enum class MsgAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct Message {
     std::string text;

@@ -122,4 +122,12 @@ void ApplyCorrections(Project& p, const std::vector<CorrectionRange>& ranges, co
     }
 }
 
+void ApplyCorrectionChoice(Project& p, const CorrectionChoice& choice, const MethodTable& table)
+{
+    p.CorrectionState = choice.state;
+    p.EndBearingFactor = choice.endBearingFactor;
+    p.FrictionFactor = choice.frictionFactor;
+    ApplyCorrections(p, choice.ranges, table);
+}
+
 } // namespace quarvex

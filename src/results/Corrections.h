@@ -25,6 +25,17 @@ struct CorrectionRange {
     bool operator==(const CorrectionRange&) const = default;
 };
 
+// The correction factors in force: one pair for the whole depth, or one pair
+// per depth range (ft) applied in order, as the correction screen leaves them.
+struct CorrectionChoice {
+    Integer state = kWholeDepthCorrection; // kWholeDepthCorrection or kRangeCorrection
+    Single endBearingFactor = 1;
+    Single frictionFactor = 1;
+    std::vector<CorrectionRange> ranges;
+
+    bool operator==(const CorrectionChoice&) const = default;
+};
+
 // Rebuilds the twelve corrected arrays from the design results. With
 // CorrectionState 2 the ranges are applied in order (a later row overrides an
 // earlier one where they overlap; EndBearingFactor and FrictionFactor end up as
@@ -33,6 +44,9 @@ struct CorrectionRange {
 // no range keeps its design values.
 void ApplyCorrections(Project& p, const std::vector<CorrectionRange>& ranges);
 void ApplyCorrections(Project& p, const std::vector<CorrectionRange>& ranges, const MethodTable& table);
+
+// Puts a choice in force as the correction screen's "Submit" does.
+void ApplyCorrectionChoice(Project& p, const CorrectionChoice& choice, const MethodTable& table);
 
 // Empties the corrected copies of every method: corrections made for earlier
 // results do not belong to new ones.

@@ -125,6 +125,10 @@ std::optional<Message> CorrectionForm::Submit()
     }
 
     ApplyCorrections(p_, ranges);
+    applied_ =
+        CorrectionChoice{p_.CorrectionState == kRangeCorrection ? kRangeCorrection : kWholeDepthCorrection,
+                         p_.EndBearingFactor, p_.FrictionFactor,
+                         p_.CorrectionState == kRangeCorrection ? ranges : std::vector<CorrectionRange>{}};
     outcome_ = Outcome::Submitted;
     return std::nullopt;
 }
@@ -133,6 +137,7 @@ void CorrectionForm::Cancel()
 {
     p_.CorrectionState = kNoCorrection;
     outcome_ = Outcome::Cancelled;
+    applied_.reset();
 }
 
 } // namespace quarvex

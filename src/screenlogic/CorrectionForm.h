@@ -62,6 +62,8 @@ public:
     const std::vector<Row>& Rows() const { return rows_; }
     const std::string& Cell(int row, int column) const { return rows_[row - 1][column - 1]; }
     Outcome State() const { return outcome_; }
+    // The corrections in force once submitted; nothing before, or once cancelled.
+    const std::optional<CorrectionChoice>& Applied() const { return applied_; }
 
 private:
     std::optional<Message> CheckFactor(const std::string& text, Single& target) const;
@@ -75,6 +77,7 @@ private:
     std::string comboText_;
     std::vector<Row> rows_ = {Row{}};
     Outcome outcome_ = Outcome::Open;
+    std::optional<CorrectionChoice> applied_;
 };
 
 } // namespace quarvex

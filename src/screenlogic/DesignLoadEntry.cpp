@@ -65,6 +65,25 @@ DesignLoadTexts DefaultDesignLoadTexts(std::size_t methodCount)
     return t;
 }
 
+DesignLoadTexts TextsOfBasis(const std::optional<DesignBasis>& basis, std::span<const MethodId> methods)
+{
+    DesignLoadTexts t = DefaultDesignLoadTexts(methods.size());
+    if (!basis)
+        return t;
+    t.basis = basis->basis;
+    RestoreDefaultFactors(t);
+    t.load = ShortestForm(basis->load);
+    if (basis->basis == Basis::Factored)
+        t.loadFactor = ShortestForm(basis->loadFactor);
+    for (std::size_t k = 0; k < methods.size(); ++k) {
+        for (const MethodFactor& f : basis->methods) {
+            if (f.key == methods[k].key)
+                t.factors[k] = ShortestForm(f.factor);
+        }
+    }
+    return t;
+}
+
 void RestoreDefaultFactors(DesignLoadTexts& texts)
 {
     const std::string factor = ShortestForm(DefaultFactor(texts.basis));

@@ -28,6 +28,11 @@ struct DesignLoadTexts {
 // The group as it opens: no load, ASD, the default factors, gamma 1.
 DesignLoadTexts DefaultDesignLoadTexts(std::size_t methodCount);
 
+// The group as a kept design basis fills it: the load, the basis and each
+// method's factor (by key; the basis's default for a method it does not name),
+// numbers in their shortest form. Without a basis, the group as it opens.
+DesignLoadTexts TextsOfBasis(const std::optional<DesignBasis>& basis, std::span<const MethodId> methods);
+
 // "Restore defaults": every factor to the default of the selected basis and
 // gamma to 1; the load and the basis stay as they are.
 void RestoreDefaultFactors(DesignLoadTexts& texts);

@@ -31,7 +31,7 @@ MsgAnswer FakeDialogs::ShowMessage(QWidget*, const Message& message)
     if (message.buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;
     if (answers.empty())
-        return MsgAnswer::No;
+        return message.buttons == MsgButtons::SaveDiscardCancel ? MsgAnswer::Cancel : MsgAnswer::No;
     const MsgAnswer a = answers.front();
     answers.pop_front();
     return a;

@@ -18,7 +18,8 @@ public:
 
     // Every message shown so far, in order.
     std::vector<Message> messages;
-    // Answers for Yes/No boxes, used in order; Yes/No boxes answer No when empty.
+    // Answers for Yes/No and Save/Discard/Cancel boxes, used in order; when
+    // empty, Yes/No boxes answer No and Save/Discard/Cancel boxes Cancel.
     std::deque<MsgAnswer> answers;
     // Results of the open and save dialogs, used in order; nothing = cancelled.
     std::deque<std::optional<QString>> openResults;

@@ -91,6 +91,14 @@ void DesignLoadGroup::OnText(QLineEdit* box, std::string& field, const QString& 
     field = kept;
 }
 
+void DesignLoadGroup::SetTexts(const DesignLoadTexts& texts)
+{
+    if (texts.factors.size() != factors_.size())
+        return;
+    texts_ = texts;
+    Show();
+}
+
 void DesignLoadGroup::Show()
 {
     auto put = [](QLineEdit* box, const std::string& text) {

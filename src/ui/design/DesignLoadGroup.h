@@ -23,6 +23,8 @@ public:
     DesignLoadGroup(const MethodTable& methods, QWidget* parent = nullptr);
 
     const DesignLoadTexts& Texts() const { return texts_; }
+    // Fills the boxes as a kept design left them.
+    void SetTexts(const DesignLoadTexts& texts);
     // The box a check names, to give it the focus.
     QWidget* Box(DesignLoadBox box, int factorIndex) const;
 

@@ -312,15 +312,19 @@ void FrmCorrection::OnCancel()
     form_.Cancel();
     done_ = true;
     close();
+    emit correctionsCancelled();
 }
 
 void FrmCorrection::closeEvent(QCloseEvent* event)
 {
+    const bool cancelled = !done_;
     if (!done_) {
         form_.Cancel();
         done_ = true;
     }
     event->accept();
+    if (cancelled)
+        emit correctionsCancelled();
 }
 
 } // namespace quarvex

@@ -31,6 +31,9 @@ public:
 signals:
     // The corrected arrays are ready: the results screen redraws.
     void correctionsApplied();
+    // The correction was dropped ("Cancel" or the window's frame): the design
+    // values are in force again.
+    void correctionsCancelled();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

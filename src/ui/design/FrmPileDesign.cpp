@@ -408,6 +408,72 @@ void FrmPileDesign::Analysis()
     StartDesignRun(load.basis);
 }
 
+CaseOutcome FrmPileDesign::DesignAndShow(const DesignCase& c, const DesignWrites& writes)
+{
+    CaseOutcome outcome;
+    {
+        const BusyCursor busy;
+        try {
+            outcome = Design(c, writes, methods_);
+        } catch (const std::exception&) {
+            outcome.run.outcome = DesignOutcome::Failed;
+            outcome.run.message = CriticalMessage(kMsgAnalysisError);
+        }
+    }
+    if (outcome.Completed())
+        ShowOutcome(p_, *outcome.project, methods_);
+    if (document_ != nullptr) {
+        document_->designCase = c;
+        document_->outcome = outcome;
+    }
+    return outcome;
+}
+
+void FrmPileDesign::ShowCase(const DesignCase& c, const std::vector<int>& methodBoxes)
+{
+    const int shape = c.pileShape == 1 ? 1 : 0;
+    combShape_->setCurrentIndex(shape);
+    OnShape(shape);
+    combSection_->setEditText(QString::fromStdString(c.pileSizeText));
+    if (c.analysisTop) {
+        optTopSelect_->setChecked(true);
+        txtTop_->setEnabled(true);
+        txtTop_->setText(QString::fromStdString(ShortestForm(*c.analysisTop)));
+    }
+    if (c.analysisTip) {
+        optDepth_->setChecked(true);
+        txtTip_->setEnabled(true);
+        txtTip_->setText(QString::fromStdString(ShortestForm(*c.analysisTip)));
+    }
+    // Layers entered before need entering again only if the user asks: the
+    // button reads as it does after the layer screen was completed.
+    (c.manualLayers.empty() ? optAutoLayers_ : optManLayers_)->setChecked(true);
+    cmdDesign_->setText(kAnalysis);
+    if (methodBoxes.size() == methodValue_.size()) {
+        methodValue_ = methodBoxes;
+        for (std::size_t i = 0; i < chkMethod_.size(); ++i) {
+            const QSignalBlocker block(chkMethod_[i]);
+            chkMethod_[i]->setCheckState(methodValue_[i] == 0   ? Qt::Unchecked
+                                         : methodValue_[i] == 1 ? Qt::Checked
+                                                                : Qt::PartiallyChecked);
+        }
+    }
+    designLoad_->SetTexts(TextsOfBasis(c.designLoad, DesignMethodIdsOf(pipeline_.methods())));
+    KeepDesignBasis(p_, c.designLoad);
+}
+
+bool FrmPileDesign::DesignKeptCase(const DesignCase& c)
+{
+    const CaseOutcome outcome = DesignAndShow(c, DesignWrites{std::string(), false});
+    if (!outcome.Completed()) {
+        ShowMessage(dialogs_, this,
+                    outcome.run.message ? *outcome.run.message : CriticalMessage(kMsgAnalysisError));
+        return false;
+    }
+    emit resultsRequested();
+    return true;
+}
+
 void FrmPileDesign::StartDesignRun(const std::optional<DesignBasis>& basis)
 {
     // The questions come before the run, which asks nothing: the layers, as the
@@ -450,23 +516,7 @@ void FrmPileDesign::StartDesignRun(const std::optional<DesignBasis>& basis)
     c.schmertmannBox = BoxParameter(methods_, methodValue_, kSchmertmannBoxParameter);
     c.designLoad = basis;
 
-    CaseOutcome outcome;
-    {
-        const BusyCursor busy;
-        try {
-            outcome = Design(c, DesignWrites{p_.OutputFileName}, methods_);
-        } catch (const std::exception&) {
-            outcome.run.outcome = DesignOutcome::Failed;
-            outcome.run.message = CriticalMessage(kMsgAnalysisError);
-        }
-    }
-    if (outcome.Completed())
-        ShowOutcome(p_, *outcome.project, methods_);
-    if (document_ != nullptr) {
-        document_->designCase = c;
-        document_->outcome = outcome;
-    }
-
+    const CaseOutcome outcome = DesignAndShow(c, DesignWrites{p_.OutputFileName});
     const DesignRunResult& result = outcome.run;
     switch (result.outcome) {
     case DesignOutcome::Completed:

@@ -49,6 +49,15 @@ public:
     // answer the screens through it).
     void SetModalHook(std::function<void(QDialog&)> hook) { modalHook_ = std::move(hook); }
 
+    // Fills the boxes as a kept design left them: the case's pile, analysis
+    // range, layer mode and design load, and the method boxes' values.
+    void ShowCase(const DesignCase& c, const std::vector<int>& methodBoxes);
+    // Designs a kept case again, as "Analysis" would with the boxes ShowCase
+    // filled, but asking nothing (the layers and the tip option are the case's)
+    // and writing no output file. False, with the message shown, when the case
+    // cannot be designed.
+    bool DesignKeptCase(const DesignCase& c);
+
 public slots:
     // The "Analysis" command.
     void Analysis();
@@ -70,6 +79,7 @@ private:
     void OnTipText(const QString& text);
     void OnFileSelect();
     void StartDesignRun(const std::optional<DesignBasis>& basis);
+    CaseOutcome DesignAndShow(const DesignCase& c, const DesignWrites& writes);
 
     Project& p_;
     MethodTable methods_;

@@ -491,6 +491,18 @@ bool FrmPlotResults::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void FrmPlotResults::ShowKeptView(int capacityMode, const std::vector<bool>& methodsShown, bool ultimate)
+{
+    OnCapacityOption(capacityMode != 0 ? 1 : 0);
+    for (int k = 0; k < state_.MethodCount() && k < static_cast<int>(methodsShown.size()); ++k) {
+        if (state_.MethodEnabled(k))
+            state_.SetMethodChecked(k, methodsShown[static_cast<std::size_t>(k)]);
+    }
+    state_.SetUltimateChecked(ultimate);
+    ultimate_->setChecked(ultimate);
+    ShowRows();
+}
+
 void FrmPlotResults::OnCapacityOption(int n)
 {
     capacityOption_[0]->setChecked(n == 0);

@@ -60,6 +60,11 @@ public:
     // The printed page: header, legend image and the capacity graph.
     void PaintPage(PrintPage& page);
 
+    // Puts back what a kept design showed: the capacity option (0 end bearing,
+    // 1 friction), the method boxes (by index; a missing value leaves a box as
+    // it is) and the ultimate box.
+    void ShowKeptView(int capacityMode, const std::vector<bool>& methodsShown, bool ultimate);
+
 public slots:
     // Redraws the capacity graph: 0 end bearing, otherwise friction.
     void PlotCapacity(int optionIndex);

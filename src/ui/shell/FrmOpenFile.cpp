@@ -1,5 +1,7 @@
 #include "ui/shell/FrmOpenFile.h"
 
+#include "pipeline/ProjectFile.h"
+
 #include "ui/shell/FrmSplash.h"
 #include "ui/shell/ScreenHelpers.h"
 
@@ -88,7 +90,8 @@ void FrmOpenFile::BuildToolbar()
         const char* shortcut; // toolbar buttons take no Tab focus
     };
     const Button buttons[] = {
-        {"Open", "File", "Open Cone Data File", QStyle::SP_DialogOpenButton, "Ctrl+O"},
+        // Ctrl+O opens a project, on every main screen.
+        {"Open", "File", "Open Cone Data File", QStyle::SP_DialogOpenButton, "Ctrl+D"},
         {"Exit", "Exit", "Exit the Program", QStyle::SP_DialogCloseButton, "Ctrl+Q"},
         {"About", "About", "About the Program", QStyle::SP_MessageBoxInformation, "F1"},
     };
@@ -278,6 +281,10 @@ void FrmOpenFile::OpenFileMenu()
 
 void FrmOpenFile::OpenGivenFile(const QString& path)
 {
+    if (IsProjectFile(path.toStdString())) {
+        emit projectRequested(path);
+        return;
+    }
     After(flow_.OpenDroppedFile(this, path));
 }
 

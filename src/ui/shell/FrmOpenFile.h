@@ -38,6 +38,8 @@ signals:
     void plotRequested();  // "Plot Cone Data"
     void aboutRequested(); // toolbar "About"
     void exitRequested();  // toolbar "Exit"
+    // A project file was dropped here or named at start: the navigator opens it.
+    void projectRequested(const QString& path);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -4,6 +4,7 @@
 #include "pipeline/Pipeline.h"
 #include "project/Sha256.h"
 #include "project/Units.h"
+#include "results/Corrections.h"
 #include "screenlogic/ViewerText.h"
 #include "ui/design/FrmCorrection.h"
 #include "ui/design/FrmPileDesign.h"
@@ -19,7 +20,11 @@
 #include "ui/shell/ModalLoop.h"
 #include "ui/shell/ProjectText.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -41,6 +46,11 @@ QString DecodeFileText(const std::string& bytes)
 Navigator::Navigator(Project& project, Dialogs& dialogs, QObject* parent)
     : QObject(parent), project_(project), dialogs_(dialogs)
 {
+    connect(&session_, &ProjectSession::newRequested, this, &Navigator::NewProject);
+    connect(&session_, &ProjectSession::openRequested, this, &Navigator::OpenProjectDialog);
+    connect(&session_, &ProjectSession::openRecentRequested, this, &Navigator::OpenProject);
+    connect(&session_, &ProjectSession::saveRequested, this, [this] { SaveProject(); });
+    connect(&session_, &ProjectSession::saveAsRequested, this, [this] { SaveProjectAs(); });
 }
 
 Navigator::~Navigator()
@@ -67,6 +77,11 @@ Screen* Navigator::Adopt(Slot*& slot, Screen* screen, const char* name, bool mai
         screen->setObjectName(QString::fromLatin1(name));
     screen->setAttribute(Qt::WA_DeleteOnClose, true);
     slot = screen;
+    if (mainScreen) {
+        session_.Decorate(screen);
+        // Closing the last main screen by its frame must not lose unsaved work.
+        screen->installEventFilter(this);
+    }
     // Closed by the user (title bar): forget it; the last main screen closed
     // this way ends the program like its "Exit".
     connect(screen, &QObject::destroyed, this, [this, &slot, screen, mainScreen] {
@@ -86,6 +101,7 @@ template <class Slot> void Navigator::Discard(Slot*& slot)
         return;
     // The screen may be the one whose signal brought us here, or the owner of a
     // modal window whose loop brought us here: delete it once both are over.
+    session_.KeepGeometry(screen);
     screen->hide();
     DeleteWhenNoModalLoop(screen);
 }
@@ -170,7 +186,13 @@ void Navigator::ExitNow()
 void Navigator::ExitConfirmed()
 {
     auto* parent = qobject_cast<QWidget*>(sender());
-    if (dialogs_.ShowMessage(parent, ExitConfirmation()) == MsgAnswer::Yes)
+    if (dialogs_.ShowMessage(parent, ExitConfirmation()) == MsgAnswer::Yes && MaySetDocumentAside())
+        ExitNow();
+}
+
+void Navigator::ExitAfterSaving()
+{
+    if (MaySetDocumentAside())
         ExitNow();
 }
 
@@ -183,7 +205,8 @@ void Navigator::LoadOpenFileScreen()
     connect(openFile_, &FrmOpenFile::viewRequested, this, &Navigator::ShowViewer);
     connect(openFile_, &FrmOpenFile::plotRequested, this, &Navigator::PlotConeData);
     connect(openFile_, &FrmOpenFile::aboutRequested, this, &Navigator::ShowAbout);
-    connect(openFile_, &FrmOpenFile::exitRequested, this, &Navigator::ExitNow);
+    connect(openFile_, &FrmOpenFile::exitRequested, this, &Navigator::ExitAfterSaving);
+    connect(openFile_, &FrmOpenFile::projectRequested, this, &Navigator::OpenProject);
 }
 
 void Navigator::ShowOpenFileFresh()
@@ -232,8 +255,18 @@ void Navigator::PlotConeData()
             Discard(titles_);
     }
     // The readings as read go to the document before anything converts them.
+    // It is a new design, not yet kept in a project file.
     document_ = DesignDocument{};
+    savedCase_.reset();
+    embedded_.reset();
+    openedView_ = ProjectView{};
+    session_.SetPath(QString());
+    UpdateModified();
     document_.sounding = SoundingHeld(project_);
+    if (openFile_ != nullptr) {
+        document_.sounding->soundingId = openFile_->Flow().SoundingId();
+        document_.sounding->droppedReadings = openFile_->Flow().DroppedReadings();
+    }
     document_.sounding->sourceSha256 = FileSha256Hex(project_.DataFileName).value_or(std::string());
     if (const SoundingReader* reader = ChooseReaderForFile(project_.DataFileName))
         document_.sounding->format = std::string(reader->Name());
@@ -371,6 +404,9 @@ void Navigator::PileDesignBack()
 
 void Navigator::OtherData()
 {
+    // Another data file starts another design.
+    if (!MaySetDocumentAside())
+        return;
     Discard(correction_);
     Discard(results_);
     Discard(pileDesign_);
@@ -409,26 +445,31 @@ void Navigator::OpenCorrection()
 // Each function creates its screen in its slot (discarding an earlier one) and
 // connects the screen's move signals to the slots above.
 
-void Navigator::OpenConePlot()
+void Navigator::OpenConePlot(bool clean)
 {
-    // The screen shows the readings; cleaning them is the work of this step.
-    if (project_.NumReadings >= 1)
+    // The screen shows the readings; cleaning them is the work of this step
+    // (done already for a project opened from its file).
+    if (clean && project_.NumReadings >= 1)
         Pipeline(project_).Clean();
     auto* s = Adopt(conePlot_, new FrmPlotConeData(project_, dialogs_), "FrmPlotConeData", true);
     connect(s, &FrmPlotConeData::backRequested, this, &Navigator::ConePlotBack);
     connect(s, &FrmPlotConeData::nextRequested, this, &Navigator::ConePlotNext);
-    connect(s, &FrmPlotConeData::exitRequested, this, &Navigator::ExitNow);
+    connect(s, &FrmPlotConeData::exitRequested, this, &Navigator::ExitAfterSaving);
     s->show();
 }
 
 void Navigator::OpenSoilPlot()
 {
     // The step table is built here, and the screen shows it (or why there is none).
-    std::optional<Message> refusal = Pipeline(project_).BuildSteps();
+    OpenSoilPlotShowing(Pipeline(project_).BuildSteps());
+}
+
+void Navigator::OpenSoilPlotShowing(std::optional<Message> refusal)
+{
     auto* s = Adopt(soilPlot_, new FrmPlotSoil(project_, dialogs_, std::move(refusal)), "FrmPlotSoil", true);
     connect(s, &FrmPlotSoil::backRequested, this, &Navigator::SoilPlotBack);
     connect(s, &FrmPlotSoil::nextRequested, this, &Navigator::SoilPlotNext);
-    connect(s, &FrmPlotSoil::exitRequested, this, &Navigator::ExitNow);
+    connect(s, &FrmPlotSoil::exitRequested, this, &Navigator::ExitAfterSaving);
     s->show();
 }
 
@@ -459,6 +500,11 @@ void Navigator::OpenResultsScreen()
             return design != nullptr ? design->MethodValues() : std::vector<int>{};
         };
     auto* s = Adopt(results_, new FrmPlotResults(project_, dialogs_, methods), "FrmPlotResults", true);
+    // The results screen opens without corrections: a new design has none, and
+    // a kept one has them put back where the project is opened.
+    if (document_.designCase)
+        document_.designCase->corrections.reset();
+    UpdateModified();
     connect(s, &FrmPlotResults::backRequested, this, &Navigator::ResultsBack);
     connect(s, &FrmPlotResults::correctionRequested, this, &Navigator::OpenCorrection);
     connect(s, &FrmPlotResults::exitRequested, this, &Navigator::ExitConfirmed);
@@ -476,12 +522,311 @@ void Navigator::OpenCorrectionScreen()
         return;
     }
     auto* s = Adopt(correction_, new FrmCorrection(project_, dialogs_), "FrmCorrection", false);
-    connect(s, &FrmCorrection::correctionsApplied, this, [this] {
+    connect(s, &FrmCorrection::correctionsApplied, this, [this, s] {
+        if (document_.designCase)
+            document_.designCase->corrections = s->Form().Applied();
+        UpdateModified();
         if (auto* results = qobject_cast<FrmPlotResults*>(results_))
             results->PlotCapacity(project_.CapacityMode);
     });
+    connect(s, &FrmCorrection::correctionsCancelled, this, [this] {
+        if (document_.designCase)
+            document_.designCase->corrections.reset();
+        UpdateModified();
+    });
     s->show();
     s->raise();
+}
+
+// ================================================================ project files
+
+QWidget* Navigator::ActiveScreen() const
+{
+    // Questions and dialogs sit over the screen the user is working on.
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* w : {static_cast<QWidget*>(correction_), results_, pileDesign_, soilPlot_, conePlot_,
+                       static_cast<QWidget*>(openFile_)}) {
+        if (w != nullptr && w == active)
+            return w;
+    }
+    for (QWidget* w : {results_, pileDesign_, soilPlot_, conePlot_, static_cast<QWidget*>(openFile_)}) {
+        if (w != nullptr && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+void Navigator::UpdateModified()
+{
+    // Work worth keeping is a design: one made and never saved, or one that
+    // differs from the case last saved or opened.
+    session_.SetModified(document_.designCase.has_value() &&
+                         (!savedCase_.has_value() || *document_.designCase != *savedCase_));
+}
+
+bool Navigator::MaySetDocumentAside()
+{
+    if (!session_.Modified())
+        return true;
+    Message question{"Save changes to " + session_.DisplayName().toStdString() + "?", kAppTitle,
+                     MsgIcon::Question, MsgButtons::SaveDiscardCancel};
+    switch (dialogs_.ShowMessage(ActiveScreen(), question)) {
+    case MsgAnswer::Save:
+        return SaveProject();
+    case MsgAnswer::Discard:
+        // Said once: the same changes are not asked about again.
+        savedCase_ = document_.designCase;
+        UpdateModified();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Navigator::NewProject()
+{
+    if (!MaySetDocumentAside())
+        return;
+    for (QWidget** slot : {&correction_, &results_, &pileDesign_, &soilPlot_, &conePlot_})
+        Discard(*slot);
+    Discard(titles_);
+    Discard(coneFactors_);
+    Discard(viewer_);
+    document_ = DesignDocument{};
+    savedCase_.reset();
+    embedded_.reset();
+    openedView_ = ProjectView{};
+    session_.SetPath(QString());
+    UpdateModified();
+    ShowOpenFileFresh();
+}
+
+void Navigator::OpenProjectDialog()
+{
+    QWidget* parent = ActiveScreen();
+    OpenFileRequest request;
+    request.title = QStringLiteral("Open Project");
+    request.filters =
+        QStringList{QStringLiteral("Quarvex Projects (*.qvx)"), QStringLiteral("All Files (*.*)")};
+    request.startDir = session_.LastFolder();
+    if (const auto path = dialogs_.OpenFile(parent, request))
+        OpenProject(*path);
+}
+
+void Navigator::OpenProject(const QString& path)
+{
+    // Read first: a file that cannot be opened leaves everything as it is,
+    // without asking about the work it would have replaced.
+    const ProjectFileRead read = LoadProjectFile(path.toStdString());
+    if (!read.file) {
+        dialogs_.ShowMessage(ActiveScreen(), CriticalMessage(read.error));
+        if (!QFileInfo::exists(path))
+            session_.RemoveRecent(path);
+        return;
+    }
+    if (!MaySetDocumentAside())
+        return;
+    ShowProject(*read.file);
+    session_.SetPath(QFileInfo(path).absoluteFilePath());
+    session_.AddRecent(path);
+    session_.SetLastFolder(QFileInfo(path).absolutePath());
+    savedCase_ = document_.designCase;
+    UpdateModified();
+    if (!read.notes.empty()) {
+        std::string notes;
+        for (const std::string& n : read.notes)
+            notes += (notes.empty() ? "" : "\n\n") + n;
+        dialogs_.ShowMessage(ActiveScreen(), InfoMessage(notes));
+    }
+}
+
+void Navigator::ShowProject(const ProjectFile& file)
+{
+    const DesignCase& c = file.designCase;
+    for (QWidget** slot : {&correction_, &results_, &pileDesign_, &soilPlot_, &conePlot_})
+        Discard(*slot);
+    Discard(titles_);
+    Discard(coneFactors_);
+    Discard(viewer_);
+
+    // The sounding made ready as the screens would have made it, in a fresh
+    // project that keeps this run's history lists.
+    PreparedCase prepared = Prepare(c);
+    auto lists = project_.HistList;
+    const bool listsCreated = project_.HistoryListsCreated;
+    project_ = std::move(*prepared.project);
+    project_.HistList = std::move(lists);
+    project_.HistoryListsCreated = listsCreated;
+    if (file.view.depthAxisMode == -1 && project_.GroundElevation != kNoElevation)
+        project_.DepthAxisMode = -1;
+    else
+        project_.DepthAxisMode = 1;
+
+    document_ = DesignDocument{};
+    document_.sounding = c.sounding;
+    document_.millivolts = c.millivolts;
+    embedded_ = file.data;
+    openedView_ = file.view;
+    const std::string& screen = file.view.screen;
+
+    CloseOpenFileScreen();
+    if (screen == "open" || screen == "cone") {
+        OpenConePlot(false);
+        return;
+    }
+    OpenSoilPlotShowing(prepared.refusal);
+    if (!prepared.Ok() || screen == "soil")
+        return;
+    OpenPileDesign();
+    auto* design = qobject_cast<FrmPileDesign*>(pileDesign_);
+    design->ShowCase(c, file.view.methodBoxes);
+    // A case kept before its first "Analysis" has no pile to design.
+    if (screen != "results" || !(c.pileSize > 0)) {
+        document_.designCase = c.pileSize > 0 ? std::optional<DesignCase>(c) : std::nullopt;
+        return;
+    }
+    if (!design->DesignKeptCase(c))
+        return;
+    document_.designCase = c;
+    if (auto* results = qobject_cast<FrmPlotResults*>(results_)) {
+        if (c.corrections)
+            ApplyCorrectionChoice(project_, *c.corrections, DefaultMethods());
+        std::vector<bool> shown;
+        for (const MethodEntry& m : DefaultMethods()) {
+            const auto& keys = file.view.shownMethods;
+            shown.push_back(keys.empty() || std::find(keys.begin(), keys.end(), m.key) != keys.end());
+        }
+        results->ShowKeptView(file.view.capacityMode, shown, file.view.ultimateShown);
+    }
+}
+
+ProjectView Navigator::ViewOfScreens() const
+{
+    ProjectView v = openedView_;
+    v.depthAxisMode = project_.DepthAxisMode == -1 ? -1 : 1;
+    v.capacityMode = project_.CapacityMode != 0 ? 1 : 0;
+    if (auto* design = qobject_cast<FrmPileDesign*>(pileDesign_))
+        v.methodBoxes = design->MethodValues();
+    if (auto* results = qobject_cast<FrmPlotResults*>(results_)) {
+        v.shownMethods.clear();
+        const results::ResultsState& state = results->State();
+        for (int k = 0; k < state.MethodCount(); ++k) {
+            if (state.MethodChecked(k))
+                v.shownMethods.push_back(state.Methods()[static_cast<std::size_t>(k)].key);
+        }
+        v.ultimateShown = state.UltimateChecked();
+    }
+    v.screen = results_ != nullptr      ? "results"
+               : pileDesign_ != nullptr ? "design"
+               : soilPlot_ != nullptr   ? "soil"
+                                        : "cone";
+    return v;
+}
+
+ProjectFile Navigator::ProjectOfDocument(std::string& error)
+{
+    ProjectFile f;
+    if (document_.designCase) {
+        f.designCase = *document_.designCase;
+    } else {
+        // Kept before its first "Analysis": the sounding and what was typed.
+        f.designCase.sounding = *document_.sounding;
+        f.designCase.millivolts = document_.millivolts;
+        f.designCase.information = InformationHeld(project_);
+    }
+    const SoundingData& s = f.designCase.sounding;
+    if (embedded_ && embedded_->sha256 == s.sourceSha256) {
+        f.data = *embedded_;
+    } else if (auto data = EmbedDataFile(s.sourcePath, s.sourceSha256, error)) {
+        f.data = std::move(*data);
+    } else {
+        return f;
+    }
+    f.view = ViewOfScreens();
+    if (document_.outcome && document_.outcome->Completed() && document_.designCase)
+        f.summary = SummaryOf(f.designCase, *document_.outcome);
+    return f;
+}
+
+bool Navigator::WriteProject(const QString& path)
+{
+    QWidget* parent = ActiveScreen();
+    if (!document_.sounding) {
+        dialogs_.ShowMessage(parent,
+                             CriticalMessage("There is no design to save yet: open a data file and plot "
+                                             "its readings first."));
+        return false;
+    }
+    std::string error;
+    const ProjectFile f = ProjectOfDocument(error);
+    if (!error.empty()) {
+        dialogs_.ShowMessage(parent, CriticalMessage(error));
+        return false;
+    }
+    if (const auto failed = SaveProjectFile(path.toStdString(), f)) {
+        dialogs_.ShowMessage(parent, CriticalMessage(*failed));
+        return false;
+    }
+    embedded_ = f.data;
+    session_.SetPath(QFileInfo(path).absoluteFilePath());
+    session_.AddRecent(path);
+    session_.SetLastFolder(QFileInfo(path).absolutePath());
+    savedCase_ = document_.designCase;
+    UpdateModified();
+    return true;
+}
+
+bool Navigator::SaveProject()
+{
+    if (session_.Path().isEmpty())
+        return SaveProjectAs();
+    return WriteProject(session_.Path());
+}
+
+bool Navigator::SaveProjectAs()
+{
+    QWidget* parent = ActiveScreen();
+    if (!document_.sounding) {
+        dialogs_.ShowMessage(parent,
+                             CriticalMessage("There is no design to save yet: open a data file and plot "
+                                             "its readings first."));
+        return false;
+    }
+    SaveFileRequest request;
+    request.title = QStringLiteral("Save Project As");
+    request.filters =
+        QStringList{QStringLiteral("Quarvex Projects (*.qvx)"), QStringLiteral("All Files (*.*)")};
+    // Offered beside the project last used, named after the data file.
+    const QFileInfo data(QString::fromStdString(document_.sounding->sourcePath));
+    request.startDir = !session_.Path().isEmpty()         ? QFileInfo(session_.Path()).absolutePath()
+                       : !session_.LastFolder().isEmpty() ? session_.LastFolder()
+                                                          : data.absolutePath();
+    request.fileName = session_.Path().isEmpty() ? data.completeBaseName() + QStringLiteral(".qvx")
+                                                 : QFileInfo(session_.Path()).fileName();
+    request.confirmOverwrite = true;
+    auto path = dialogs_.SaveFile(parent, request);
+    if (!path)
+        return false;
+    if (QFileInfo(*path).suffix().isEmpty())
+        *path += QStringLiteral(".qvx");
+    return WriteProject(*path);
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event)
+{
+    // The user closing the last main screen by its frame ends the run: unsaved
+    // work is asked about first, and Cancel keeps the screen open.
+    if (event->type() == QEvent::Close && !ended_ && session_.Modified()) {
+        int visible = 0;
+        for (QWidget* w : {static_cast<QWidget*>(openFile_), conePlot_, soilPlot_, pileDesign_, results_})
+            visible += w != nullptr && w->isVisible() ? 1 : 0;
+        auto* screen = qobject_cast<QWidget*>(watched);
+        if (visible == 1 && screen != nullptr && screen->isVisible() && !MaySetDocumentAside()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace quarvex

@@ -9,11 +9,15 @@
 // to the navigator's slots and shows it.
 
 #include "pipeline/DesignDocument.h"
+#include "pipeline/ProjectFile.h"
 #include "project/Project.h"
 #include "ui/shell/Dialogs.h"
+#include "ui/shell/ProjectSession.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -55,6 +59,8 @@ public:
     QWidget* Results() const { return results_; }
     // The design as a case and its outcome, as far as the user has gone.
     const DesignDocument& Document() const { return document_; }
+    // The project file, the unsaved mark, the recent projects and the File menu.
+    ProjectSession& Session() { return session_; }
     QWidget* Correction() const { return correction_; }
 
 public slots:
@@ -89,8 +95,22 @@ public slots:
 
     // Ends the program at once: releases the history lists and closes everything.
     void ExitNow();
-    // The Yes/No exit question; only Yes ends the program.
+    // The Yes/No exit question; only Yes ends the program (after the question
+    // about unsaved changes, when there are any).
     void ExitConfirmed();
+    // The screens' "Exit" that ends without the Yes/No question: only the
+    // question about unsaved changes comes first.
+    void ExitAfterSaving();
+
+    // Project files. Each asks first about unsaved changes; Cancel changes nothing.
+    void NewProject();
+    void OpenProjectDialog();
+    // Opens a project file: the screens as they were when it was saved. A file
+    // that cannot be read is refused with its message and changes nothing.
+    void OpenProject(const QString& path);
+    // False when the save was cancelled or failed (and said so).
+    bool SaveProject();
+    bool SaveProjectAs();
 
 signals:
     // The run is over; the program's event loop should end.
@@ -101,7 +121,7 @@ private:
 
     // The screens of later stages. Each function creates its screen (closing an
     // earlier instance) and wires its signals; see the note at the top.
-    void OpenConePlot();
+    void OpenConePlot(bool clean = true);
     void OpenSoilPlot();
     void OpenPileDesign();
     void OpenResultsScreen();
@@ -113,6 +133,17 @@ private:
     void AfterTitlesFromPlotButton(bool accepted);
     void CloseOpenFileScreen();
 
+    // Asks "Save changes to ...?" when the document holds unsaved changes; true
+    // when the work may go (saved, discarded, or nothing to save).
+    bool MaySetDocumentAside();
+    bool WriteProject(const QString& path);
+    ProjectFile ProjectOfDocument(std::string& error);
+    ProjectView ViewOfScreens() const;
+    void ShowProject(const ProjectFile& file);
+    void UpdateModified();
+    QWidget* ActiveScreen() const;
+    void OpenSoilPlotShowing(std::optional<Message> refusal);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Takes ownership of a new top-level screen in the given slot: it is deleted
     // when closed, and a user closing the last main screen ends the program.
     template <class Slot, class Screen>
@@ -126,6 +157,16 @@ private:
     // The design as a case and its outcome: the sounding is taken when the
     // readings go to the plots, the rest at each "Analysis".
     DesignDocument document_;
+    // The case as last saved or opened: the document has unsaved changes when
+    // its case differs.
+    std::optional<DesignCase> savedCase_;
+    // The data file's bytes as the project opened held them, for saving again
+    // when the file itself is elsewhere or has changed.
+    std::optional<EmbeddedData> embedded_;
+    // The method boxes and results view a project opened with, until the
+    // screens that show them are open.
+    ProjectView openedView_;
+    ProjectSession session_;
     Dialogs& dialogs_;
     QString samplesDir_;
     QString pendingFile_;

@@ -167,6 +167,8 @@ OpenOutcome OpenFileFlow::ReadPlain(QWidget* parent)
     if (plotEnabled_) {
         unitsFromFile_ = false;
         informationFromFile_ = false;
+        soundingId_.clear();
+        droppedReadings_ = 0;
         formatNote_.clear();
     } else {
         project_.UnitSystem = heldUnits;
@@ -182,6 +184,8 @@ OpenOutcome OpenFileFlow::TakeSounding(QWidget* parent, const Sounding& s)
     const Message report = pipeline_.UseSounding(s);
     dialogs_.ShowMessage(parent, report);
     informationFromFile_ = true;
+    soundingId_ = s.Info.Name;
+    droppedReadings_ = s.DroppedReadings;
     formatNote_ = SoundingFormatNote(s);
     plotEnabled_ = true;
     readFile_ = project_.DataFileName;

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,10 @@ public:
     const std::string& FormatNote() const { return formatNote_; }
     // Whether the project information held was filled from the file read last.
     bool InformationFromFile() const { return informationFromFile_; }
+    // The sounding held, as a self-describing file names it (empty for a plain
+    // file), and the readings its file marked void.
+    const std::string& SoundingId() const { return soundingId_; }
+    std::int32_t DroppedReadings() const { return droppedReadings_; }
 
 private:
     OpenOutcome UseFile(QWidget* parent, const QString& path);
@@ -98,6 +104,8 @@ private:
     Integer chosenUnits_ = kUnitsEnglish;
     bool informationFromFile_ = false;
     std::string formatNote_;
+    std::string soundingId_;
+    std::int32_t droppedReadings_ = 0;
     SoundingFile offered_;
 };
 

@@ -89,16 +89,26 @@ MsgAnswer QtDialogs::ShowMessage(QWidget* parent, const Message& message)
     box->setTextFormat(Qt::PlainText);
     box->setIcon(BoxIcon(message.icon));
     const bool yesNo = message.buttons == MsgButtons::YesNo;
+    const bool save = message.buttons == MsgButtons::SaveDiscardCancel;
     if (yesNo) {
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box->setDefaultButton(message.defaultNo ? QMessageBox::No : QMessageBox::Yes);
         box->setEscapeButton(QMessageBox::No);
+    } else if (save) {
+        box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Save);
+        // Escape and the frame's close button keep the work: nothing is lost.
+        box->setEscapeButton(QMessageBox::Cancel);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
         box->setEscapeButton(QMessageBox::Ok);
     }
     const int result = Wait(box);
     delete box.data();
+    if (save)
+        return result == QMessageBox::Save      ? MsgAnswer::Save
+               : result == QMessageBox::Discard ? MsgAnswer::Discard
+                                                : MsgAnswer::Cancel;
     if (!yesNo)
         return MsgAnswer::Ok;
     return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;

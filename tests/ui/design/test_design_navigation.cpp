@@ -18,12 +18,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,7 +35,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace quarvex;
 using namespace quarvex::testing;
@@ -130,7 +136,8 @@ TEST_F(DesignNavigation, AnalysisResultsCorrectionAndBack)
     EXPECT_EQ(nav.Results(), nullptr);
     ASSERT_NE(nav.PileDesign(), nullptr);
 
-    dialogs.answers.push_back(MsgAnswer::Yes);
+    // Yes, then the design never saved is discarded.
+    dialogs.answers = {MsgAnswer::Yes, MsgAnswer::Discard};
     design->findChild<QPushButton*>("cmdExit")->click();
     EXPECT_TRUE(nav.Ended());
 }
@@ -168,6 +175,127 @@ TEST_F(DesignNavigation, TheDesignIsACaseThatDesignsTheSameFile)
     EXPECT_EQ(p.NumSteps, outcome.project->NumSteps);
     for (int i = 1; i <= p.NumSteps; ++i)
         ASSERT_EQ(p.AvgUltimate[i], outcome.project->AvgUltimate[i]) << i;
+}
+
+// A design is kept in a project file: the unsaved mark, the question before
+// it would be lost (Cancel keeps everything), Save, and a later run that
+// finds it among the recent projects and reopens it to the same results.
+TEST_F(DesignNavigation, AProjectIsSavedAndReopensToTheSameResults)
+{
+    const QString settingsFile = dir.filePath("settings.ini");
+    nav.Session().UseSettings(std::make_unique<QSettings>(settingsFile, QSettings::IniFormat));
+    design->findChild<QRadioButton*>("OptTopSelect")->click();
+    QTest::keyClicks(design->findChild<QLineEdit*>("TxtTopElev"), "4");
+    design->findChild<QPushButton*>("CmdDesign")->click();
+    ASSERT_NE(Results(), nullptr);
+    EXPECT_TRUE(Results()->isWindowModified());
+    EXPECT_TRUE(Results()->windowTitle().endsWith(" - Untitled[*]"))
+        << Results()->windowTitle().toStdString();
+
+    // Exit asks about the unsaved design; Cancel keeps the program as it was.
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    Results()->findChild<QAction*>("Exit")->trigger();
+    EXPECT_FALSE(nav.Ended());
+    ASSERT_EQ(dialogs.messages.size(), 2U);
+    EXPECT_EQ(dialogs.messages[1].text, "Save changes to Untitled?");
+    EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::SaveDiscardCancel);
+    ASSERT_NE(Results(), nullptr);
+    EXPECT_TRUE(Results()->isVisible());
+
+    // A correction and a view of its own: friction, without Schmertmann.
+    Results()->findChild<QAction*>("Correction")->trigger();
+    auto* correction = qobject_cast<FrmCorrection*>(nav.Correction());
+    ASSERT_NE(correction, nullptr);
+    auto* end = correction->findChild<QLineEdit*>("FriText");
+    end->clear();
+    QTest::keyClicks(end, "0.5");
+    correction->findChild<QPushButton*>("Command2")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Results()->findChild<QRadioButton*>("CapacityOption(1)")->click();
+    Results()->findChild<QCheckBox*>("SchmertCheck")->click();
+    std::vector<QList<QPointF>> curves;
+    for (int s = 0; s < Results()->CapacityChart()->SeriesCount(); ++s)
+        curves.push_back(Results()->CapacityChart()->Points(s));
+
+    const QString kept = dir.filePath("pier 4.qvx");
+    dialogs.saveResults.push_back(kept);
+    Results()->findChild<QAction*>("ProjectSave")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(kept));
+    EXPECT_FALSE(Results()->isWindowModified());
+    EXPECT_TRUE(Results()->windowTitle().endsWith(" - pier 4.qvx[*]"))
+        << Results()->windowTitle().toStdString();
+    ASSERT_EQ(nav.Session().Recent().size(), 1);
+    EXPECT_EQ(nav.Session().Recent().first(), QFileInfo(kept).absoluteFilePath());
+    const std::string output = ReadWholeFile(dir.filePath("run.dat"));
+
+    // Exit now asks only whether to exit.
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes};
+    Results()->findChild<QAction*>("Exit")->trigger();
+    EXPECT_TRUE(nav.Ended());
+    EXPECT_EQ(dialogs.messages.size(), 1U);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The next run lists it, and opens it where it was left.
+    Project p2;
+    FakeDialogs dialogs2;
+    Navigator nav2(p2, dialogs2);
+    nav2.Session().UseSettings(std::make_unique<QSettings>(settingsFile, QSettings::IniFormat));
+    nav2.StartWithoutSplash();
+    auto* recent = nav2.OpenFileScreen()->findChild<QMenu*>("RecentProjects");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_TRUE(recent->actions().first()->text().contains("pier 4.qvx"));
+    recent->actions().first()->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* results = qobject_cast<FrmPlotResults*>(nav2.Results());
+    ASSERT_NE(results, nullptr) << (dialogs2.messages.empty() ? "" : dialogs2.messages.back().text);
+    EXPECT_TRUE(dialogs2.messages.empty()) << dialogs2.messages.front().text;
+    EXPECT_EQ(nav2.OpenFileScreen(), nullptr);
+    EXPECT_FALSE(results->isWindowModified());
+    EXPECT_TRUE(results->findChild<QRadioButton*>("CapacityOption(1)")->isChecked());
+    EXPECT_FALSE(results->findChild<QCheckBox*>("SchmertCheck")->isChecked());
+    ASSERT_EQ(results->CapacityChart()->SeriesCount(), static_cast<int>(curves.size()));
+    for (int s = 0; s < results->CapacityChart()->SeriesCount(); ++s)
+        EXPECT_TRUE(results->CapacityChart()->Points(s) == curves[static_cast<std::size_t>(s)]) << s;
+    auto* design2 = qobject_cast<FrmPileDesign*>(nav2.PileDesign());
+    ASSERT_NE(design2, nullptr);
+    EXPECT_EQ(design2->findChild<QComboBox*>("CombSection")->currentText(), "14");
+    EXPECT_TRUE(design2->findChild<QRadioButton*>("OptTopSelect")->isChecked());
+    EXPECT_EQ(design2->findChild<QLineEdit*>("TxtTopElev")->text(), "4");
+    // Reopening wrote nothing; the same case designs the same output file.
+    EXPECT_TRUE(ReadWholeFile(dir.filePath("run.dat")) == output);
+    ASSERT_TRUE(nav2.Document().designCase.has_value());
+    const std::string again = dir.filePath("again.dat").toStdString();
+    ASSERT_TRUE(Design(*nav2.Document().designCase, DesignWrites{again}).run.exported);
+    EXPECT_TRUE(ReadWholeFile(QString::fromStdString(again)) == output);
+    nav2.ExitNow();
+}
+
+// A damaged project file is refused with what is wrong, and the screens keep
+// what they showed.
+TEST_F(DesignNavigation, ADamagedProjectChangesNothing)
+{
+    design->findChild<QPushButton*>("CmdDesign")->click();
+    ASSERT_NE(Results(), nullptr);
+    const QString bad = dir.filePath("bad.qvx");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"quarvex-project\", \"schema\": 1, \"case\": [");
+    file.close();
+    const int steps = p.NumSteps;
+    const Single ultimate = p.AvgUltimate[steps / 2];
+    dialogs.messages.clear();
+    // Refused before anything is asked about the unsaved design it would replace.
+    nav.OpenProject(bad);
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(Results()->isWindowModified());
+    EXPECT_NE(Results(), nullptr);
+    EXPECT_EQ(nav.PileDesign(), design);
+    EXPECT_EQ(p.NumSteps, steps);
+    EXPECT_EQ(p.AvgUltimate[steps / 2], ultimate);
 }
 
 TEST_F(DesignNavigation, OtherDataGoesToTheFileDialog)
