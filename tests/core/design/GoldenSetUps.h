@@ -4,6 +4,9 @@
 // design case test through a case and its text form.
 
 #include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,26 @@ inline std::string Fnv1a(const std::string& bytes)
     for (int k = 15; k >= 0; --k, h >>= 4)
         s[static_cast<std::size_t>(k)] = hex[h & 15];
     return s;
+}
+
+// The recorded runs by "file set-up": each file's digest by its kind (dat,
+// csv, out, ...) and the run's status.
+inline std::map<std::string, std::map<std::string, std::string>> Recorded()
+{
+    std::map<std::string, std::map<std::string, std::string>> runs;
+    std::ifstream in(std::string(QUARVEX_TEST_DATA_DIR) + "/golden/field-digests.txt", std::ios::binary);
+    std::string file, setUp, field;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        words >> file >> setUp;
+        auto& run = runs[file + " " + setUp];
+        while (words >> field) {
+            const std::size_t eq = field.find('=');
+            run[field.substr(0, eq)] = field.substr(eq + 1);
+        }
+    }
+    return runs;
 }
 
 struct GoldenSounding {

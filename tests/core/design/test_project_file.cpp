@@ -30,24 +30,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // "file set-up" -> "status=0 dat=... csv=... out=... err=..." as recorded.
-std::map<std::string, std::map<std::string, std::string>> Recorded()
-{
-    std::map<std::string, std::map<std::string, std::string>> runs;
-    std::istringstream in(ReadBytes(fs::path(QUARVEX_TEST_DATA_DIR) / "golden" / "field-digests.txt"));
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string file, setUp, field;
-        words >> file >> setUp;
-        auto& run = runs[file + " " + setUp];
-        while (words >> field) {
-            const std::size_t eq = field.find('=');
-            run[field.substr(0, eq)] = field.substr(eq + 1);
-        }
-    }
-    return runs;
-}
-
 batch::OptionsCase CaseOf(const std::vector<std::string>& args)
 {
     std::string error;
