@@ -78,6 +78,27 @@ bool ParseFactors(const std::string& name, const std::string& v, std::vector<dou
     return true;
 }
 
+// A table interval with its unit ("1m", "0.5 m", "2ft"), in ft.
+std::optional<double> ParseIntervalLength(const std::string& text)
+{
+    std::string_view t = TrimSpaces(text);
+    double factor = 0;
+    if (t.size() > 2 && t.substr(t.size() - 2) == "ft") {
+        factor = 1;
+        t.remove_suffix(2);
+    } else if (t.size() > 1 && t.back() == 'm') {
+        factor = 3.2808399;
+        t.remove_suffix(1);
+    } else {
+        return std::nullopt;
+    }
+    const auto v = ToDouble(TrimSpaces(t));
+    // Finer than the step table's step would list every step more than once.
+    if (!v || *v * factor < 0.3 || *v * factor > 1000)
+        return std::nullopt;
+    return *v * factor;
+}
+
 // --help's columns: options from the third, their descriptions from the 31st,
 // no line longer than 78 characters.
 constexpr std::size_t kHelpColumn = 30;
@@ -157,6 +178,7 @@ const std::set<std::string>& SingleOnlyOptions()
 {
     static const std::set<std::string> names = {"--output", "--csv",        "--report",
                                                 "--trace",  "--trace-file", "--save-project"};
+    // --pdf is taken by both: a site run names its summary with it.
     return names;
 }
 
@@ -322,6 +344,31 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
              return true;
          }},
         {"--trace-file", optText(o.traceFile)},
+        {"--pdf", optText(o.pdf)},
+        {"--engineer", text(o.engineer)},
+        {"--checker", text(o.checker)},
+        {"--notes", text(o.notes)},
+        {"--page",
+         [&](const std::string& v) {
+             if (v != "a4" && v != "letter") {
+                 error = "--page must be a4 or letter, not '" + v + "'";
+                 return false;
+             }
+             o.letter = v == "letter";
+             return true;
+         }},
+        {"--interval",
+         [&](const std::string& v) {
+             const auto feet = ParseIntervalLength(v);
+             if (!feet) {
+                 error =
+                     "--interval must be a length in m or ft from 0.3 ft, such as 1m or 2ft, not '" + v + "'";
+                 return false;
+             }
+             o.intervalFt = *feet;
+             return true;
+         }},
+        {"--pdf-time", text(o.pdfTime)},
         {"--output-dir", optText(o.siteRun.outputDir)},
         {"--manifest", optText(o.siteRun.manifest)},
         {"--jobs",
@@ -424,6 +471,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         return o;
+    }
+    for (const char* option : {"--engineer", "--checker", "--notes", "--page", "--interval", "--pdf-time"}) {
+        if (o.given.count(option) != 0 && !o.pdf) {
+            error = std::string(option) + " needs --pdf FILE";
+            return std::nullopt;
+        }
     }
     if (o.traceFile && o.traceDepths.empty()) {
         error = "--trace-file needs --trace DEPTH";
@@ -610,6 +663,24 @@ Design load (optional; without --load the run stops at the capacities):
     t += R"(  --gamma G                   lrfd: load factor (default 1)
   --report FILE               also write the design report (Markdown): inputs,
                               design basis and the result per method
+
+Calculation report (PDF):
+  --pdf FILE                  also write the calculation report: summary and
+                              decision, input data, cone and soil graphs, pile
+                              and analysis, capacity graph and tables, the
+                              working at the pile tip, the verification and
+                              the notes, every page numbered and dated; a site
+                              run writes DIR/NAME.pdf per sounding and FILE as
+                              the site summary
+  --engineer TEXT             the engineer's name on the report
+  --checker TEXT              the checker's name on the report
+  --notes TEXT                the engineer's notes on the report
+  --page a4|letter            the report's page size (default a4)
+  --interval LENGTH           the capacity tables' depth interval, such as 1m
+                              or 2ft (default 1m for readings in metres, 2ft
+                              otherwise)
+  --pdf-time TEXT             the date and time the report's footer names
+                              (default: now, local time)
   A run that completes exits 0 whether or not the load is reached; the lines
   printed name the methods that fail.
 

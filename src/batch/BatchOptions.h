@@ -78,6 +78,14 @@ struct Options {
 
     // The built-in verification report instead of a design.
     bool verify = false;
+
+    // The calculation report (PDF); in a site run the site summary, beside one
+    // report per sounding in the output folder.
+    std::optional<std::string> pdf;
+    std::string engineer, checker, notes;
+    bool letter = false;
+    double intervalFt = 0; // 0: 1 m for readings in metres, 2 ft otherwise
+    std::string pdfTime;   // the date and time its footer names; empty: now
 };
 
 // The unit system code of --units' names (ft-tsf, m-MPa, m-mV); nothing for

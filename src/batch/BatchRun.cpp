@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,8 @@ template <typename Refuse> void WriteTrace(const Options& o, const Project& p, R
 }
 
 // What the run prints and reports once the case is designed.
-void Report(const Options& o, const CaseOutcome& designed, bool keepProfile, RunResult& r)
+void Report(const Options& o, const DesignCase& designCase, const CaseOutcome& designed, bool keepProfile,
+            RunResult& r)
 {
     const auto refuse = [&r](const std::string& text) {
         r.err += text + "\n";
@@ -191,6 +193,9 @@ void Report(const Options& o, const CaseOutcome& designed, bool keepProfile, Run
         refuse("--report needs a design load: --load, or one saved in the project");
     else if (o.report && !WriteFileReplacing(*o.report, DesignReportText(p, *decision)))
         refuse("Could not write to file: " + *o.report);
+    if (o.pdf)
+        if (const auto failed = WritePdfReport(designCase, PdfChoiceOf(o), *o.pdf))
+            refuse(*failed);
     if (result.exported) {
         r.out += SummaryText(p, result.message ? result.message->text : std::string(),
                              decision ? DesignSummaryLines(*decision) : std::vector<std::string>());
@@ -200,6 +205,8 @@ void Report(const Options& o, const CaseOutcome& designed, bool keepProfile, Run
         r.out += "Step values were written to file: " + *o.csv + "\n";
     if (o.report && r.status == kExitOk)
         r.out += "The design report was written to file: " + *o.report + "\n";
+    if (o.pdf && r.status == kExitOk)
+        r.out += "The calculation report was written to file: " + *o.pdf + "\n";
     if (!o.traceDepths.empty() && result.exported)
         WriteTrace(o, p, r, refuse);
 }
@@ -294,9 +301,11 @@ OptionsCase CaseFromProject(const Options& o)
 // its results go).
 bool ChangesTheDesign(const Options& o)
 {
+    static const std::set<std::string> outputs = {
+        "--output",   "--csv",     "--report", "--trace", "--trace-file", "--save-project", "--pdf",
+        "--engineer", "--checker", "--notes",  "--page",  "--interval",   "--pdf-time"};
     for (const std::string& option : o.given)
-        if (option != "--output" && option != "--csv" && option != "--report" && option != "--trace" &&
-            option != "--trace-file" && option != "--save-project")
+        if (outputs.count(option) == 0)
             return true;
     return false;
 }
@@ -337,6 +346,18 @@ DesignedCapacities CapacitiesOf(const Project& p, const std::optional<DesignDeci
                                 bool keepProfile)
 {
     return Capacities(p, decision, keepProfile);
+}
+
+PdfChoice PdfChoiceOf(const Options& o)
+{
+    PdfChoice choice;
+    choice.engineer = o.engineer;
+    choice.checker = o.checker;
+    choice.notes = o.notes;
+    choice.intervalFt = o.intervalFt;
+    choice.letter = o.letter;
+    choice.runTime = o.pdfTime;
+    return choice;
 }
 
 OptionsCase CaseFromOptions(const Options& o, bool digest)
@@ -449,9 +470,9 @@ RunResult RunDesign(const Options& o, bool keepProfile)
 {
     RunResult r;
     try {
-        // Only a project file names the data file by its digest, which costs as
-        // much as a tenth of a run.
-        OptionsCase c = CaseFromOptions(o, o.saveProject.has_value());
+        // Only a project file and the calculation report name the data file by
+        // its digest, which costs as much as a tenth of a run.
+        OptionsCase c = CaseFromOptions(o, o.saveProject.has_value() || o.pdf.has_value());
         r.read = c.read;
         r.readings = c.readings;
         r.firstDepth = c.firstDepth;
@@ -465,7 +486,7 @@ RunResult RunDesign(const Options& o, bool keepProfile)
         }
         const CaseOutcome designed = Design(
             c.designCase, DesignWrites{o.output.value_or(kDefaultOutputFileName)}, std::move(c.prepared));
-        Report(o, designed, keepProfile, r);
+        Report(o, c.designCase, designed, keepProfile, r);
         if (designed.Completed()) {
             const OutcomeSummary summary = SummaryOf(c.designCase, designed);
             if (c.project && c.project->summary && !ChangesTheDesign(o) &&
@@ -509,6 +530,15 @@ std::optional<std::string> OutputClash(const Options& o)
         if (SameFile(project, output) || (o.csv && SameFile(project, *o.csv)) ||
             (o.report && SameFile(project, *o.report)) || (o.traceFile && SameFile(project, *o.traceFile)))
             return std::string("--save-project names the same file as another output");
+    }
+    if (o.pdf) {
+        const std::string& pdf = *o.pdf;
+        if (SameFile(pdf, o.input))
+            return std::string("the calculation report would replace the data file");
+        if (SameFile(pdf, output) || (o.csv && SameFile(pdf, *o.csv)) ||
+            (o.report && SameFile(pdf, *o.report)) || (o.saveProject && SameFile(pdf, *o.saveProject)) ||
+            (o.traceFile && SameFile(pdf, *o.traceFile)))
+            return std::string("--pdf names the same file as another output");
     }
     if (o.traceFile) {
         const std::string& trace = *o.traceFile;

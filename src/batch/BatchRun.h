@@ -4,6 +4,7 @@
 // Nothing here writes to standard output or error.
 
 #include "batch/BatchOptions.h"
+#include "batch/PdfReport.h"
 #include "pipeline/Design.h"
 #include "pipeline/DesignCase.h"
 #include "pipeline/ProjectFile.h"
@@ -85,6 +86,9 @@ OptionsCase CaseFromOptions(const Options& o, bool digest = true);
 // design load the design capacities at the tip and whether they carry it.
 DesignedCapacities CapacitiesOf(const Project& p, const std::optional<DesignDecision>& decision,
                                 bool keepProfile);
+
+// What the calculation report says besides the design, from the options.
+PdfChoice PdfChoiceOf(const Options& o);
 
 // Runs the design of o.input with the options. `keepProfile` keeps every
 // method's ultimate capacity over the analysis range in the result.

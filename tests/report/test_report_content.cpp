@@ -1,0 +1,73 @@
+// The report's decisions that need no PDF: which steps a capacity table lists,
+// and the interval it lists them at.
+
+#include "project/Project.h"
+#include "report/ReportContent.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quarvex::report {
+namespace {
+
+Project Steps(double step, int count)
+{
+    Project p;
+    p.NumSteps = static_cast<Integer>(count);
+    p.StepDepth = Array1<Single>(count);
+    for (int i = 1; i <= count; ++i)
+        p.StepDepth[i] = static_cast<Single>(step * i);
+    return p;
+}
+
+TEST(ReportTables, StepsListedAtEachIntervalAndAtTheTip)
+{
+    struct Case {
+        const char* what;
+        double step;
+        int count;
+        int first;
+        int tip;
+        double interval;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        // 0.5 ft steps: 2 ft is every fourth step, and the tip step closes the table.
+        {"exact multiples", 0.5, 21, 1, 21, 2.0, {4, 8, 12, 16, 20, 21}},
+        {"tip on a multiple is listed once", 0.5, 20, 1, 20, 2.0, {4, 8, 12, 16, 20}},
+        // 0.328 ft steps: the first step at or below each multiple.
+        {"first step at or below", 0.328, 40, 1, 40, 2.0, {7, 13, 19, 25, 31, 37, 40}},
+        {"range starting deeper", 0.5, 30, 9, 30, 5.0, {10, 20, 30}},
+        // Steps coarser than the interval: no step twice.
+        {"coarse steps", 3.0, 6, 1, 6, 2.0, {2, 3, 4, 5, 6}},
+        {"one step", 0.5, 5, 3, 3, 2.0, {3}},
+        {"empty range", 0.5, 5, 4, 3, 2.0, {}},
+    };
+    for (const Case& c : cases) {
+        const Project p = Steps(c.step, c.count);
+        EXPECT_EQ(TableSteps(p, c.first, c.tip, c.interval), c.expected) << c.what;
+    }
+}
+
+TEST(ReportTables, DefaultIntervalFollowsTheUnitsTheDataCameIn)
+{
+    EXPECT_DOUBLE_EQ(DefaultIntervalFt(kUnitsEnglish), 2.0);
+    EXPECT_DOUBLE_EQ(DefaultIntervalFt(kUnitsSI), kMetreInFeet);
+    EXPECT_DOUBLE_EQ(DefaultIntervalFt(kUnitsMillivolts), kMetreInFeet);
+    // The dialog offers the default first, and both units' intervals.
+    for (const Integer units : {kUnitsEnglish, kUnitsSI}) {
+        const auto choices = IntervalChoices(units);
+        ASSERT_FALSE(choices.empty());
+        EXPECT_DOUBLE_EQ(choices.front().feet, DefaultIntervalFt(units));
+        bool feet = false, metres = false;
+        for (const IntervalChoice& c : choices) {
+            feet = feet || c.caption.find(" ft") != std::string::npos;
+            metres = metres || c.caption.find(" m") != std::string::npos;
+        }
+        EXPECT_TRUE(feet && metres);
+    }
+}
+
+} // namespace
+} // namespace quarvex::report
