@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6charts6 libqt6opengl6-dev
   libgl-dev libglx-dev libopengl-dev fontconfig fonts-dejavu-core
   cmake ninja-build g++ clang-format clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
-  libproj-dev proj-data nettle-dev nlohmann-json3-dev
+  libproj-dev proj-data nettle-dev nlohmann-json3-dev libxml2-dev
   xvfb xauth poppler-utils locales
 )
 

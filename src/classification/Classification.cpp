@@ -188,7 +188,7 @@ void AverageSteps(Project& p, TraceRecorder* rec)
             if (count[i] == 0)
                 t.Count("no reading: takes the values of step", i - 1);
         }
-        t("step tip", p.StepTip[i], "tsf");
+        t(p.TipIsCorrected ? "step tip (qt)" : "step tip", p.StepTip[i], "tsf");
         t("step sleeve", p.StepSleeve[i], "tsf");
     }
 }
@@ -223,7 +223,7 @@ void ClassifySoil(Project& p, TraceRecorder* rec)
         return;
     for (int i = 1; i <= N; ++i) {
         const StepTrace t(rec, i, kTraceSteps, "Step values used by the methods");
-        t("step tip", p.StepTip[i], "tsf");
+        t(p.TipIsCorrected ? "step tip (qt)" : "step tip", p.StepTip[i], "tsf");
         t("step sleeve", p.StepSleeve[i], "tsf");
     }
 }

@@ -191,6 +191,8 @@ std::string OutputHeaderText(const Project& p, const std::vector<std::string>& d
          kCrLf;
     t += "GRS Data      Latitute:\t" + ToAnsi(p.Latitude) + "Longitude: " + ToAnsi(p.Longitude) + kCrLf;
     t += "Comments: " + ToAnsi(p.Comments) + kCrLf;
+    if (p.TipIsCorrected)
+        t += std::string("Cone Resistance: qt (qc corrected for the pore pressure behind the cone)") + kCrLf;
     t += "Cone Penetration Readings ";
     t += kCrLf;
     t += kDashes;

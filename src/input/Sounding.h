@@ -34,6 +34,32 @@ struct SoundingInfo {
     std::string Format; // the Name() of the reader that read it: "GEF", "AGS4", "Table", "Plain"
 };
 
+// Values of a further channel, one per reading; none where the file marks the
+// value void or leaves it empty (the reading itself stays, since depth, qc and
+// fs are what the design needs).
+using ChannelValues = std::vector<std::optional<Single>>;
+
+// What a piezocone sounding carries besides depth, qc and fs. A channel the
+// file does not have is empty, and a sounding without any reads as before.
+// Stresses are in the unit of Tip (MPa, or tsf for a file in ft and tsf),
+// lengths in the unit of Depth, angles in degrees.
+struct SoundingChannels {
+    ChannelValues U1;                // pore pressure at the cone's face
+    ChannelValues U2;                // pore pressure just behind the cone (the usual place)
+    ChannelValues U3;                // pore pressure behind the sleeve
+    ChannelValues CorrectedCone;     // qt as the file gives it, already corrected for pore pressure
+    ChannelValues Inclination;       // resultant inclination from the vertical
+    ChannelValues CorrectedDepth;    // depth corrected for the inclination, when the file gives it
+    std::optional<Single> AreaRatio; // the cone's net area ratio a, when the file gives it
+
+    bool Empty() const
+    {
+        return U1.empty() && U2.empty() && U3.empty() && CorrectedCone.empty() && Inclination.empty() &&
+               CorrectedDepth.empty() && !AreaRatio;
+    }
+    bool operator==(const SoundingChannels&) const = default;
+};
+
 struct Sounding {
     // kUnitsSI (m, MPa) or kUnitsEnglish (ft, tsf) from a self-describing file;
     // the plain format's is the user's choice, millivolts included.
@@ -48,6 +74,7 @@ struct Sounding {
     // The plain format's non-empty title lines, each ending in CR LF, kept as the
     // open-file screen keeps them; other formats have none.
     std::optional<std::string> TitleLines;
+    SoundingChannels Channels;
 };
 
 struct ReadOutcome {

@@ -1,5 +1,7 @@
 #include "pipeline/CaseCheck.h"
 
+#include "pipeline/CptuCase.h"
+
 #include "design/TipOptions.h"
 #include "pipeline/Pipeline.h"
 #include "project/NumberText.h"
@@ -121,6 +123,9 @@ CaseCheck CheckCase(DesignCase& c, const TypedInputs& typed, const MethodTable& 
         out.member = std::move(member);
         return std::move(out);
     };
+
+    if (const auto refused = CheckCptuInputs(c.cptu))
+        return refuse(refused->message, refused->member);
 
     // The design screen's boxes, then "Analysis".
     AnalysisInputs inputs;

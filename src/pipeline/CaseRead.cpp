@@ -54,6 +54,7 @@ CaseSounding ReadCaseSounding(const std::string& path, const SoundingChoice& cho
         }
         s.soundingId = chosen->Info.Name;
         s.droppedReadings = chosen->DroppedReadings;
+        s.channels = chosen->Channels;
         pipeline.OpenFileDefaults();
         pipeline.ChooseFile(path);
         out.report = pipeline.UseSounding(*chosen);
@@ -64,7 +65,9 @@ CaseSounding ReadCaseSounding(const std::string& path, const SoundingChoice& cho
     const std::string format = s.format;
     const std::string soundingId = s.soundingId;
     const std::int32_t dropped = s.droppedReadings;
+    SoundingChannels channels = std::move(s.channels);
     s = SoundingHeld(p);
+    s.channels = std::move(channels);
     s.sourcePath = path;
     s.format = format;
     s.soundingId = soundingId;

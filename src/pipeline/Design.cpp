@@ -6,6 +6,7 @@
 #include "design/DesignCommon.h"
 #include "design/TipOptions.h"
 #include "input/Cleaning.h"
+#include "pipeline/CptuCase.h"
 #include "project/Units.h"
 #include "screenlogic/DesignView.h"
 #include "screenlogic/PileChecks.h"
@@ -110,6 +111,8 @@ PreparedCase Prepare(const DesignCase& c)
         return out;
     }
     PutSounding(p, s);
+    if (c.resistance == ConeResistanceUsed::Qt)
+        PutCorrectedConeResistance(p, c);
 
     // "Plot Cone Data" converts SI readings before the project information.
     if (p.UnitSystem == kUnitsSI)

@@ -78,6 +78,15 @@ Json SingleJson(Single v)
     return d;
 }
 
+// A channel's values; null where a reading has none.
+Json ChannelJson(const ChannelValues& values)
+{
+    Json a = Json::array();
+    for (const auto& v : values)
+        a.push_back(v ? SingleJson(*v) : Json(nullptr));
+    return a;
+}
+
 Json SinglesJson(const std::vector<Single>& values)
 {
     Json a = Json::array();
@@ -233,6 +242,32 @@ public:
         return out;
     }
 
+    ChannelValues Channel(const Json& object, const std::string& where, const char* name)
+    {
+        ChannelValues out;
+        if (!Ok() || !object.is_object() || !object.contains(name))
+            return out;
+        const Json& v = object.at(name);
+        if (!v.is_array()) {
+            Fail(where + "/" + name, "expected a list of numbers or nulls");
+            return out;
+        }
+        out.reserve(v.size());
+        std::size_t k = 0;
+        for (const Json& e : v) {
+            const std::string at = where + "/" + name + "/" + IntegerText(static_cast<long long>(k++));
+            if (e.is_null()) {
+                out.emplace_back();
+                continue;
+            }
+            const auto s = SingleOf(e, at);
+            if (!s)
+                return {};
+            out.emplace_back(s);
+        }
+        return out;
+    }
+
     void Fail(const std::string& where, const std::string& what)
     {
         if (Ok())
@@ -257,6 +292,20 @@ Json CaseToJson(const DesignCase& c)
     sounding["depth"] = SinglesJson(s.depth);
     sounding["tip"] = SinglesJson(s.tip);
     sounding["sleeve"] = SinglesJson(s.sleeve);
+    // Only a piezocone file's case has them, so every other case's text is as it was.
+    if (!s.channels.Empty()) {
+        const SoundingChannels& k = s.channels;
+        Json channels = Json::object();
+        for (auto [name, values] :
+             {std::pair{"u1", &k.U1}, std::pair{"u2", &k.U2}, std::pair{"u3", &k.U3},
+              std::pair{"qt", &k.CorrectedCone}, std::pair{"inclination", &k.Inclination},
+              std::pair{"correctedDepth", &k.CorrectedDepth}})
+            if (!values->empty())
+                channels[name] = ChannelJson(*values);
+        if (k.AreaRatio)
+            channels["areaRatio"] = SingleJson(*k.AreaRatio);
+        sounding["channels"] = std::move(channels);
+    }
 
     const ProjectInformation& i = c.information;
     Json info;
@@ -321,6 +370,14 @@ Json CaseToJson(const DesignCase& c)
     } else {
         j["corrections"] = nullptr;
     }
+    // Written only when chosen, so that a case designed on qc with the default
+    // inputs keeps the text it always had.
+    if (c.resistance == ConeResistanceUsed::Qt)
+        j["resistance"] = "qt";
+    if (c.cptu != CptuInputs{})
+        j["cptu"] = Json{{"waterDepth", SingleJson(c.cptu.waterDepth)},
+                         {"areaRatio", OptionalSingleJson(c.cptu.areaRatio)},
+                         {"unitWeight", OptionalSingleJson(c.cptu.unitWeight)}};
     return j;
 }
 
@@ -406,6 +463,28 @@ CaseTextRead CaseFromJson(const Json& j, const std::string& at)
         d.sleeve = r.Singles(*s, "/sounding", "sleeve");
         if (r.Ok() && (d.tip.size() != d.depth.size() || d.sleeve.size() != d.depth.size()))
             r.Fail("/sounding", "depth, tip and sleeve hold different numbers of readings");
+        if (r.Ok() && s->contains("channels")) {
+            const Json& k = s->at("channels");
+            const std::string w = "/sounding/channels";
+            if (!k.is_object()) {
+                r.Fail(w, "expected an object");
+            } else {
+                SoundingChannels& ch = d.channels;
+                for (auto [name, values] :
+                     {std::pair{"u1", &ch.U1}, std::pair{"u2", &ch.U2}, std::pair{"u3", &ch.U3},
+                      std::pair{"qt", &ch.CorrectedCone}, std::pair{"inclination", &ch.Inclination},
+                      std::pair{"correctedDepth", &ch.CorrectedDepth}}) {
+                    *values = r.Channel(k, w, name);
+                    if (r.Ok() && !values->empty() && values->size() != d.depth.size())
+                        r.Fail(w + "/" + name, "holds a different number of values than there are readings");
+                }
+                if (k.contains("areaRatio")) {
+                    d.channels.AreaRatio = r.OptionalSingle(k, w, "areaRatio");
+                    if (d.channels.AreaRatio && !(*d.channels.AreaRatio > 0 && *d.channels.AreaRatio <= 1))
+                        r.Fail(w + "/areaRatio", "expected a number above 0 and at most 1");
+                }
+            }
+        }
     }
 
     if (const Json* i = r.Member(j, "", "information")) {
@@ -526,6 +605,20 @@ CaseTextRead CaseFromJson(const Json& j, const std::string& at)
             }
         }
         c.corrections = std::move(choice);
+    }
+
+    if (r.Ok() && j.contains("resistance")) {
+        const std::string used = r.Text(j, "", "resistance");
+        if (r.Ok() && used != "qc" && used != "qt")
+            r.Fail("/resistance", "expected qc or qt");
+        c.resistance = used == "qt" ? ConeResistanceUsed::Qt : ConeResistanceUsed::Qc;
+    }
+    if (r.Ok() && j.contains("cptu")) {
+        if (const Json* k = r.Member(j, "", "cptu")) {
+            c.cptu.waterDepth = r.SingleMember(*k, "/cptu", "waterDepth").value_or(0);
+            c.cptu.areaRatio = r.OptionalSingle(*k, "/cptu", "areaRatio");
+            c.cptu.unitWeight = r.OptionalSingle(*k, "/cptu", "unitWeight");
+        }
     }
 
     if (!r.Ok()) {

@@ -7,7 +7,9 @@
 // box. A case compares equal to another exactly when both design alike, and
 // has a text form (JSON) that reads back to an equal case.
 
+#include "classification/Cptu.h"
 #include "design/DesignBasis.h"
+#include "input/Sounding.h"
 #include "project/Project.h"
 #include "results/Corrections.h"
 
@@ -30,6 +32,10 @@ struct SoundingData {
     std::vector<Single> tip;          //
     std::vector<Single> sleeve;       //
     std::int32_t droppedReadings = 0; // readings the file marked void
+    // Pore pressures, the file's qt, inclination and the area ratio of a
+    // piezocone file; empty for a file without them (whose text form is then
+    // as it always was).
+    SoundingChannels channels;
 
     bool operator==(const SoundingData&) const = default;
 };
@@ -76,6 +82,12 @@ struct TipOptionChoice {
     bool operator==(const TipOptionChoice&) const = default;
 };
 
+// The cone resistance the design methods work on.
+enum class ConeResistanceUsed {
+    Qc, // as measured
+    Qt, // corrected for the pore pressure behind the cone: qc + u2 (1 - a), or the file's own qt
+};
+
 struct DesignCase {
     SoundingData sounding;
     ProjectInformation information;
@@ -95,6 +107,10 @@ struct DesignCase {
     int schmertmannBox = 1; // the Schmertmann method box: 0, 1 or 2
     std::optional<DesignBasis> designLoad;
     std::optional<CorrectionChoice> corrections; // none: the design values stand
+    ConeResistanceUsed resistance = ConeResistanceUsed::Qc;
+    // Groundwater, area ratio and unit weight of the piezocone quantities; the
+    // area ratio also corrects qt when the methods take it.
+    CptuInputs cptu;
 
     bool operator==(const DesignCase&) const = default;
 };

@@ -71,6 +71,9 @@ struct Project {
     // Friction ratio per reading; capped values hold exactly 20.
     ReadingArray RatioData;
     ReadingArray ElevData;
+    // TipData holds qt, the cone resistance corrected for the pore pressure,
+    // rather than qc as measured: the output file and the working say so.
+    bool TipIsCorrected = false;
 
     // 3. Unit system
     Integer UnitSystem = 0;

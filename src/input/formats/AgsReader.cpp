@@ -115,9 +115,27 @@ const Group* FindGroup(const Groups& groups, std::string_view name)
     return g == groups.end() ? nullptr : &g->second;
 }
 
+// The piezocone's headings of group SCPT, each a channel of the sounding.
+constexpr int kChannelCount = 4;
+constexpr const char* kChannelHeadings[kChannelCount] = {"SCPT_PWP1", "SCPT_PWP2", "SCPT_PWP3", "SCPT_QT"};
+ChannelValues& ChannelOf(SoundingChannels& c, int k)
+{
+    switch (k) {
+    case 0:
+        return c.U1;
+    case 1:
+        return c.U2;
+    case 2:
+        return c.U3;
+    default:
+        return c.CorrectedCone;
+    }
+}
+
 struct Push {
     std::string Test;
     std::vector<Single> Depth, Tip, Sleeve;
+    ChannelValues Channels[kChannelCount];
     std::vector<int> Lines;
 };
 
@@ -179,6 +197,16 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
                                   (length ? "m" : "MN/m2 (MPa) or kN/m2 (kPa)"))};
         units[k++] = u;
     }
+    // Channels in a unit this program cannot convert are left out rather than
+    // refusing a file that reads without them.
+    int channelCol[kChannelCount] = {};
+    Unit channelUnit[kChannelCount] = {};
+    for (int c = 0; c < kChannelCount; ++c) {
+        channelCol[c] = scpt->Find(kChannelHeadings[c]);
+        channelUnit[c] = ParseUnit(scpt->UnitOf(channelCol[c]));
+        if (channelUnit[c] != Unit::MPa && channelUnit[c] != Unit::KPa)
+            channelCol[c] = -1;
+    }
 
     const int locaId = loca->Find("LOCA_ID");
     const int locaGl = loca->Find("LOCA_GL");
@@ -218,8 +246,11 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
         const std::string_view test = At(row, testCol);
         auto [pushAt, newPush] = loc->PushIndex.try_emplace(std::string(test), loc->Pushes.size());
         if (newPush)
-            loc->Pushes.push_back(Push{std::string(test), {}, {}, {}, {}});
+            loc->Pushes.push_back(Push{std::string(test), {}, {}, {}, {}, {}});
         Push* push = &loc->Pushes[pushAt->second];
+        for (int c = 0; c < kChannelCount; ++c)
+            if (channelCol[c] >= 0)
+                push->Channels[c].push_back(ValueIn(At(row, channelCol[c]), channelUnit[c]));
         push->Depth.push_back(reading[0]);
         push->Tip.push_back(reading[1]);
         push->Sleeve.push_back(reading[2]);
@@ -235,6 +266,19 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
         project.Company = At(row, proj->Find("PROJ_CONT"));
         if (project.Company.empty())
             project.Company = At(row, proj->Find("PROJ_CLNT"));
+    }
+
+    // The cone's net area ratio by location and test (group SCPG, SCPG_CAR).
+    std::map<std::pair<std::string, std::string>, Single> areaRatios;
+    if (const Group* scpg = FindGroup(groups, "SCPG")) {
+        const int loc = scpg->Find("LOCA_ID");
+        const int tesn = scpg->Find("SCPG_TESN");
+        const int car = scpg->Find("SCPG_CAR");
+        if (loc >= 0 && car >= 0)
+            for (const Row& row : scpg->Rows)
+                if (const auto a = ToDouble(At(row, car)); a && *a > 0 && *a <= 1)
+                    areaRatios.try_emplace({std::string(At(row, loc)), std::string(At(row, tesn))},
+                                           static_cast<Single>(*a));
     }
 
     // The first LOCA row of each location, as a search from the top would find it.
@@ -289,6 +333,16 @@ ReadOutcome AgsReader::Parse(std::string_view text, const std::string& path) con
             s.Depth.insert(s.Depth.end(), p.Depth.begin(), p.Depth.end());
             s.Tip.insert(s.Tip.end(), p.Tip.begin(), p.Tip.end());
             s.Sleeve.insert(s.Sleeve.end(), p.Sleeve.begin(), p.Sleeve.end());
+            for (int c = 0; c < kChannelCount; ++c)
+                if (channelCol[c] >= 0) {
+                    ChannelValues& to = ChannelOf(s.Channels, c);
+                    to.insert(to.end(), p.Channels[c].begin(), p.Channels[c].end());
+                }
+            // Pushes of one location are made with one cone as a rule; the
+            // first push that names its ratio speaks for the sounding.
+            if (!s.Channels.AreaRatio)
+                if (const auto a = areaRatios.find({loc.Id, p.Test}); a != areaRatios.end())
+                    s.Channels.AreaRatio = a->second;
         }
         if (!s.Depth.empty())
             out.Soundings.push_back(std::move(s));

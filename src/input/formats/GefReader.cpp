@@ -15,6 +15,13 @@ constexpr int kPenetrationLength = 1;
 constexpr int kConeResistance = 2;
 constexpr int kLocalFriction = 3;
 constexpr int kCorrectedDepth = 11;
+constexpr int kPorePressureU1 = 5;
+constexpr int kPorePressureU2 = 6;
+constexpr int kPorePressureU3 = 7;
+constexpr int kInclination = 8;
+constexpr int kCorrectedConeResistance = 13;
+// #MEASUREMENTVAR= number of the cone's net area ratio.
+constexpr int kAreaRatioVariable = 3;
 
 struct ColumnInfo {
     std::string UnitText;
@@ -61,6 +68,16 @@ const char* QuantityName(int q)
         return "local friction";
     case kCorrectedDepth:
         return "corrected depth";
+    case kPorePressureU1:
+        return "pore pressure u1";
+    case kPorePressureU2:
+        return "pore pressure u2";
+    case kPorePressureU3:
+        return "pore pressure u3";
+    case kInclination:
+        return "inclination";
+    case kCorrectedConeResistance:
+        return "corrected cone resistance";
     default:
         return "";
     }
@@ -89,6 +106,7 @@ struct Header {
     char RecordSeparator = 0; // 0: the line end
     std::size_t FirstDataLine = 0;
     SoundingInfo Info;
+    std::optional<Single> AreaRatio;
 };
 
 std::string ReadHeader(const std::vector<TextLine>& lines, const std::string& path, Header& h)
@@ -180,6 +198,13 @@ std::string ReadHeader(const std::vector<TextLine>& lines, const std::string& pa
             if (!field(0).empty())
                 h.Info.XYSystem = "GEF coordinate system " + std::string(field(0));
             h.Info.XYEpsg = GefXYEpsg(field(0));
+        } else if (key == "measurementvar") {
+            // Only the area ratio is used; a variable this program cannot read
+            // leaves the file as readable as it was without it.
+            const auto n = ToWholeNumber(field(0));
+            if (n && *n == kAreaRatioVariable)
+                if (const auto a = ToDouble(field(1)); a && *a > 0 && *a <= 1)
+                    h.AreaRatio = ValueIn(*a);
         } else if (key == "reportcode" || key == "procedurecode") {
             // A borehole log shares the header but has no cone columns; say what it is
             // rather than that its columns are missing.
@@ -270,7 +295,40 @@ ReadOutcome GefReader::Parse(std::string_view text, const std::string& path) con
     Sounding s;
     s.UnitSystem = kUnitsSI;
     s.Info = h.Info;
+    s.Channels.AreaRatio = h.AreaRatio;
     std::vector<int> readingLines;
+
+    // The piezocone's further columns. They never make a file unreadable that
+    // reads without them: a column in a unit this program cannot convert is
+    // left out, and a value that is no number is no value.
+    struct ChannelColumn {
+        std::size_t Index;
+        Unit Kind;
+        std::optional<double> Void;
+        ChannelValues* Values;
+    };
+    std::vector<ChannelColumn> channels;
+    for (auto [quantity, target] :
+         {std::pair{kPorePressureU1, &s.Channels.U1}, std::pair{kPorePressureU2, &s.Channels.U2},
+          std::pair{kPorePressureU3, &s.Channels.U3}, std::pair{kInclination, &s.Channels.Inclination},
+          std::pair{kCorrectedDepth, &s.Channels.CorrectedDepth},
+          std::pair{kCorrectedConeResistance, &s.Channels.CorrectedCone}}) {
+        int column = 0;
+        if (std::string e = FindColumn(h, quantity, path, column); !e.empty())
+            return {{}, e};
+        if (column == 0 || (h.DeclaredColumns != 0 && column > h.DeclaredColumns))
+            continue;
+        const ColumnInfo& info = h.Columns.at(column);
+        const bool fits = quantity == kInclination      ? info.Kind == Unit::Degree
+                          : quantity == kCorrectedDepth ? info.Kind == Unit::Metre
+                                                        : info.Kind == Unit::MPa || info.Kind == Unit::KPa;
+        if (!fits)
+            continue;
+        const auto vd = h.Voids.find(column);
+        channels.push_back({static_cast<std::size_t>(column - 1), info.Kind,
+                            vd == h.Voids.end() ? std::nullopt : std::optional<double>(vd->second.Value),
+                            target});
+    }
 
     // What each of depth, qc and fs needs, looked up once rather than per value.
     struct Wanted {
@@ -327,6 +385,18 @@ ReadOutcome GefReader::Parse(std::string_view text, const std::string& path) con
         if (isVoid) {
             ++s.DroppedReadings;
             return {};
+        }
+        for (const ChannelColumn& c : channels) {
+            std::optional<Single> value;
+            if (c.Index < values.size()) {
+                const std::string_view v = values[c.Index];
+                const auto raw = ToDouble(v);
+                if (raw && !(c.Void && *c.Void == *raw))
+                    value = c.Kind == Unit::KPa ? ValueIn(v, c.Kind) : ValueIn(*raw);
+                if (value && c.Values == &s.Channels.CorrectedDepth)
+                    value = std::fabs(*value);
+            }
+            c.Values->push_back(value);
         }
         // Some writers count the penetration downwards as negative.
         s.Depth.push_back(std::fabs(reading[0]));

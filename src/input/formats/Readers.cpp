@@ -1,6 +1,7 @@
 #include "input/formats/Readers.h"
 
 #include "input/formats/AgsReader.h"
+#include "input/formats/BroXmlReader.h"
 #include "input/formats/GefReader.h"
 #include "input/formats/PlainReader.h"
 #include "input/formats/TableReader.h"
@@ -16,12 +17,13 @@ ReaderTable SoundingReaders()
     // Readers hold no state, so one instance each serves every thread.
     static const formats::GefReader gef;
     static const formats::AgsReader ags;
+    static const formats::BroXmlReader bro;
     static const formats::TableReader table;
     static const formats::PlainReader plain;
     // The heading-row reader comes last of the self-describing formats: its
     // recognition is a guess, theirs is a signature. The plain reader takes
     // every file, so it is asked last.
-    static const std::array<const SoundingReader*, 4> readers = {&gef, &ags, &table, &plain};
+    static const std::array<const SoundingReader*, 5> readers = {&gef, &ags, &bro, &table, &plain};
     return readers;
 }
 
@@ -98,11 +100,11 @@ std::optional<std::string> UnreadFormatMessage(std::string_view firstBytes, cons
         return std::nullopt;
     }
     return formats::FileError(
-        path,
-        "this looks like " + looks +
-            ", not a cone penetration test file Quarvex reads. Quarvex reads GEF-CPT files (#GEFID=), "
-            "AGS4 files (group SCPT), text with a heading row naming depth, qc and fs with their units, "
-            "and plain files of title lines and then depth, qc and fs on each line.");
+        path, "this looks like " + looks +
+                  ", not a cone penetration test file Quarvex reads. Quarvex reads GEF-CPT files (#GEFID=), "
+                  "AGS4 files (group SCPT), BRO-XML CPT documents (IMBRO, IMBRO/A), text with a heading row "
+                  "naming depth, qc and fs with their units, "
+                  "and plain files of title lines and then depth, qc and fs on each line.");
 }
 
 std::optional<std::string> UnreadFormatMessageForFile(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "project/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -30,11 +31,23 @@ constexpr std::array kSleeveNames = {"fs",
                                      "lokale wrijving",
                                      "wrijving"};
 
+// The piezocone's columns, read when present and never required.
+enum ChannelRole { kU1, kU2, kU3, kQt, kInclination, kNoChannel };
+constexpr std::array kChannelNames = {
+    std::array<const char*, 3>{"u1", "pore pressure u1", "waterspanning u1"},
+    std::array<const char*, 3>{"u2", "pore pressure u2", "waterspanning u2"},
+    std::array<const char*, 3>{"u3", "pore pressure u3", "waterspanning u3"},
+    std::array<const char*, 3>{"qt", "corrected cone resistance", "gecorrigeerde conusweerstand"},
+    std::array<const char*, 3>{"inclination", "helling", "inclination resultant"}};
+constexpr std::array kAreaRatioNames = {"area ratio", "net area ratio", "cone area ratio", "a",
+                                        "oppervlaktequotient"};
+
 struct Heading {
     std::string Text; // as written, for messages
     std::string Name; // normalised
     std::string UnitText;
     Role Kind = kOther;
+    ChannelRole Channel = kNoChannel;
 };
 
 std::string Normalise(std::string_view s)
@@ -79,6 +92,9 @@ Heading ReadHeading(std::string_view text)
              : In(kTipNames, h.Name)    ? kTip
              : In(kSleeveNames, h.Name) ? kSleeve
                                         : kOther;
+    for (std::size_t c = 0; c < kChannelNames.size() && h.Kind == kOther; ++c)
+        if (In(kChannelNames[c], h.Name))
+            h.Channel = static_cast<ChannelRole>(c);
     return h;
 }
 
@@ -381,6 +397,40 @@ ReadOutcome TableReader::Parse(std::string_view text, const std::string& path) c
     Sounding s;
     s.UnitSystem = english ? kUnitsEnglish : kUnitsSI;
     std::vector<int> readingLines;
+
+    // A channel in a unit that does not go with the readings' is left out: the
+    // file reads as it would without it.
+    struct ChannelColumn {
+        std::size_t Column;
+        Unit Kind;
+        ChannelValues* Values;
+    };
+    std::vector<ChannelColumn> channels;
+    for (std::size_t k = 0; k < headings.size(); ++k) {
+        const Heading& h = headings[k];
+        if (h.Channel == kNoChannel)
+            continue;
+        const Unit u = ParseUnit(h.UnitText);
+        const bool fits =
+            h.Channel == kInclination ? u == Unit::Degree : IsStress(u) && (u == Unit::Tsf) == english;
+        ChannelValues* target = h.Channel == kU1   ? &s.Channels.U1
+                                : h.Channel == kU2 ? &s.Channels.U2
+                                : h.Channel == kU3 ? &s.Channels.U3
+                                : h.Channel == kQt ? &s.Channels.CorrectedCone
+                                                   : &s.Channels.Inclination;
+        const bool taken = std::any_of(channels.begin(), channels.end(),
+                                       [target](const ChannelColumn& c) { return c.Values == target; });
+        if (fits && !taken)
+            channels.push_back({k, u, target});
+    }
+    // A metadata row above the headings may name the cone's area ratio ("Area ratio,0.8").
+    for (std::size_t i = 0; i < first; ++i) {
+        const auto cells = Fields(lines[i].Text, separator);
+        if (!cells || cells->size() < 2 || !In(kAreaRatioNames, Normalise((*cells)[0])))
+            continue;
+        if (const auto a = TableValue((*cells)[1], Unit::Metre, separator); a && *a > 0 && *a <= 1)
+            s.Channels.AreaRatio = *a;
+    }
     for (std::size_t i = dataFrom; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
         if (TrimBlanks(line.Text).empty())
@@ -415,6 +465,10 @@ ReadOutcome TableReader::Parse(std::string_view text, const std::string& path) c
         if (missing) {
             ++s.DroppedReadings;
             continue;
+        }
+        for (const ChannelColumn& c : channels) {
+            const std::string& v = (*fields)[c.Column];
+            c.Values->push_back(v.empty() ? std::nullopt : TableValue(v, c.Kind, separator));
         }
         s.Depth.push_back(reading[kDepth]);
         s.Tip.push_back(reading[kTip]);

@@ -173,6 +173,8 @@ Unit ParseUnit(std::string_view text)
         return Unit::KPa;
     if (u == "tsf")
         return Unit::Tsf;
+    if (u == "deg" || u == "degree" || u == "degrees" || u == "\xC2\xB0")
+        return Unit::Degree;
     return Unit::Unknown;
 }
 

@@ -46,9 +46,9 @@ std::string LineError(const std::string& path, int line, std::string_view what);
 std::string FileError(const std::string& path, std::string_view what);
 
 // The units the readers convert from. Everything else is refused by name.
-enum class Unit { Metre, Foot, MPa, KPa, Tsf, Unknown };
+enum class Unit { Metre, Foot, MPa, KPa, Tsf, Degree, Unknown };
 // By the symbol before any bracketed name ("MPa (megaPascal)"), in any case;
-// kN/m2 and MN/m2 are kPa and MPa.
+// kN/m2 and MN/m2 are kPa and MPa; deg and the degree sign are angles.
 Unit ParseUnit(std::string_view text);
 bool IsLength(Unit u);
 bool IsStress(Unit u);

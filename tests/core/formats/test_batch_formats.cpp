@@ -138,7 +138,7 @@ TEST(BatchFormats, ForcedFormats)
 
     const BatchRun unknown = RunBatch(dir.dir(), {gef, "--format", "xlsx", "--size", "14"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_NE(unknown.err.find("--format must be auto, gef, ags, table or plain, not 'xlsx'"),
+    EXPECT_NE(unknown.err.find("--format must be auto, gef, ags, bro, table or plain, not 'xlsx'"),
               std::string::npos);
 
     // Forced to what the content says, the file reads as by detection.

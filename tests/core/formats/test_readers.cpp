@@ -76,7 +76,7 @@ TEST(ReadSoundingFile, ForcedFormatsAndMissingFiles)
     ExpectRefused(ReadSoundingFile(titled.path(), "gef"),
                   {titled.path(), "line 1", "does not begin with '#'"});
     ExpectRefused(ReadSoundingFile(titled.path(), "xlsx"),
-                  {"unknown file format 'xlsx'", "auto, gef, ags, table, plain"});
+                  {"unknown file format 'xlsx'", "auto, gef, ags, bro, table, plain"});
     // A self-describing file forced to the plain format gets the plain reader's refusal.
     ExpectRefused(ReadSoundingFile(FormatFixture("cpt_voids_kpa.gef"), "plain", {2, kUnitsSI}),
                   {"Could not read data from file. Please Check line Number 3"});
@@ -175,7 +175,8 @@ TEST(ParseUnit, SymbolBeforeAnyNameInAnyCase)
         {"FT", Unit::Foot},
         {"tsf (tons per square foot)", Unit::Tsf},
         {"% (procent; MPa/MPa)", Unit::Unknown},
-        {"\xC2\xB0 (graden)", Unit::Unknown},
+        {"\xC2\xB0 (graden)", Unit::Degree},
+        {"deg", Unit::Degree},
         {"cm (centimeter)", Unit::Unknown},
         {"mm", Unit::Unknown},
         {"(meter)", Unit::Unknown},

@@ -463,10 +463,10 @@ TEST(RegistryFormats, OpenDialogFormatOptionAndHelp)
 {
     const std::vector<const SoundingReader*> readers = FiveReaders();
     const OpenFileRequest r = DataFileRequest(QStringLiteral("/samples"), readers);
-    EXPECT_EQ(r.filters,
-              (QStringList{"All Files (*.*)", "ASCII Files (*.dat; *.txt; *.prn)", "GEF Files (*.gef)",
-                           "AGS4 Files (*.ags)", "Text Files (*.csv; *.tsv; *.txt)", "Probe Files (*.prb)"}));
-    EXPECT_EQ(DataFileRequest(QStringLiteral("/samples")).filters.size(), 5);
+    EXPECT_EQ(r.filters, (QStringList{"All Files (*.*)", "ASCII Files (*.dat; *.txt; *.prn)",
+                                      "GEF Files (*.gef)", "AGS4 Files (*.ags)", "BRO-XML Files (*.xml)",
+                                      "Text Files (*.csv; *.tsv; *.txt)", "Probe Files (*.prb)"}));
+    EXPECT_EQ(DataFileRequest(QStringLiteral("/samples")).filters.size(), 6);
 
     std::string error;
     const std::vector<std::string> args{"x.prb", "--size", "14", "--format", "PROBE"};
@@ -474,15 +474,15 @@ TEST(RegistryFormats, OpenDialogFormatOptionAndHelp)
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->format, "probe");
     EXPECT_FALSE(batch::ParseOptions(args, error));
-    EXPECT_EQ(error, "--format must be auto, gef, ags, table or plain, not 'PROBE'");
+    EXPECT_EQ(error, "--format must be auto, gef, ags, bro, table or plain, not 'PROBE'");
     EXPECT_FALSE(
         batch::ParseOptions({"x.prb", "--size", "14", "--format", "xml"}, error, DefaultMethods(), readers));
-    EXPECT_EQ(error, "--format must be auto, gef, ags, table, probe or plain, not 'xml'");
+    EXPECT_EQ(error, "--format must be auto, gef, ags, bro, table, probe or plain, not 'xml'");
 
     const std::string help = OneLine(batch::HelpText(DefaultMethods(), readers));
     EXPECT_NE(
-        help.find("--format auto|plain|gef|ags|table|probe the file's format (default auto: GEF, AGS4, a "
-                  "heading row or a probe header by its content, else plain)"),
+        help.find("--format auto|plain|gef|ags|bro|table|probe the file's format (default auto: GEF, AGS4, "
+                  "BRO-XML, a heading row or a probe header by its content, else plain)"),
         std::string::npos)
         << help;
 }
