@@ -5,6 +5,7 @@
 
 #include "project/NumberText.h"
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -156,6 +157,19 @@ std::string JoinedWith(const std::vector<std::string>& items, const std::string&
     return out;
 }
 
+// A number of the piezocone inputs; its range is the design case's check.
+bool ParseCptuNumber(const char* option, const std::string& v, std::optional<Single>& into,
+                     std::string& error)
+{
+    const auto number = ToSingle(v);
+    if (!number || !std::isfinite(*number)) {
+        error = std::string(option) + " must be a number, not '" + v + "'";
+        return false;
+    }
+    into = *number;
+    return true;
+}
+
 // A count as --help words it: "twelve" (digits from 21).
 std::string CountWord(std::size_t n)
 {
@@ -176,8 +190,8 @@ const std::set<std::string>& SiteOnlyOptions()
 }
 const std::set<std::string>& SingleOnlyOptions()
 {
-    static const std::set<std::string> names = {"--output", "--csv",        "--report",
-                                                "--trace",  "--trace-file", "--save-project"};
+    static const std::set<std::string> names = {"--output",     "--csv",          "--report",  "--trace",
+                                                "--trace-file", "--save-project", "--cptu-csv"};
     // --pdf is taken by both: a site run names its summary with it.
     return names;
 }
@@ -345,6 +359,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
          }},
         {"--trace-file", optText(o.traceFile)},
         {"--pdf", optText(o.pdf)},
+        {"--cptu-csv", optText(o.cptuCsv)},
+        {"--water-depth",
+         [&](const std::string& v) { return ParseCptuNumber("--water-depth", v, o.waterDepth, error); }},
+        {"--area-ratio",
+         [&](const std::string& v) { return ParseCptuNumber("--area-ratio", v, o.areaRatio, error); }},
+        {"--unit-weight",
+         [&](const std::string& v) { return ParseCptuNumber("--unit-weight", v, o.unitWeight, error); }},
+        {"--resistance",
+         [&](const std::string& v) {
+             if (v != "qc" && v != "qt") {
+                 error = "--resistance must be qc or qt, not '" + v + "'";
+                 return false;
+             }
+             o.correctedResistance = v == "qt";
+             return true;
+         }},
         {"--engineer", text(o.engineer)},
         {"--checker", text(o.checker)},
         {"--notes", text(o.notes)},
@@ -664,6 +694,20 @@ Design load (optional; without --load the run stops at the capacities):
   --report FILE               also write the design report (Markdown): inputs,
                               design basis and the result per method
 
+Piezocone (CPTu):
+  --cptu-csv FILE             also write per reading qc, u2, qt, fs, Rf, the
+                              unit weight, sigma_v0, u0, sigma'_v0, Qtn, Fr,
+                              Bq, n, Ic and the SBTn zone as CSV in SI (an
+                              empty cell where a value is not defined)
+  --water-depth M             groundwater depth below ground in m, negative
+                              for water above it (default 0)
+  --area-ratio A              the cone's net area ratio (default: the file's,
+                              else 0.8)
+  --unit-weight KN_M3         one unit weight for every reading instead of
+                              Robertson and Cabal's correlation
+  --resistance qc|qt          the cone resistance the methods take: qc as
+                              measured (default) or qt, corrected for the pore
+                              pressure u2; the output file then says so
 Calculation report (PDF):
   --pdf FILE                  also write the calculation report: summary and
                               decision, input data, cone and soil graphs, pile

@@ -76,6 +76,14 @@ struct Options {
     std::vector<std::string> traceDepths;
     std::optional<std::string> traceFile;
 
+    // Piezocone: the derived quantities as CSV, the inputs they are worked
+    // with (as typed), and the cone resistance the design methods take.
+    std::optional<std::string> cptuCsv;
+    std::optional<Single> waterDepth; // m below ground; negative above it
+    std::optional<Single> areaRatio;
+    std::optional<Single> unitWeight; // kN/m3, in place of the correlation
+    bool correctedResistance = false; // --resistance qt
+
     // The built-in verification report instead of a design.
     bool verify = false;
 

@@ -11,6 +11,7 @@
 #include "input/Reader.h"
 #include "pipeline/CaseCheck.h"
 #include "pipeline/CaseRead.h"
+#include "pipeline/CptuCase.h"
 #include "pipeline/Design.h"
 #include "pipeline/Pipeline.h"
 #include "pipeline/ProjectFile.h"
@@ -18,6 +19,7 @@
 #include "project/Project.h"
 #include "project/Sha256.h"
 #include "project/Units.h"
+#include "results/CptuCsv.h"
 #include "results/CsvExport.h"
 #include "screenlogic/DesignLoadEntry.h"
 #include "screenlogic/DesignView.h"
@@ -196,6 +198,8 @@ void Report(const Options& o, const DesignCase& designCase, const CaseOutcome& d
     if (o.pdf)
         if (const auto failed = WritePdfReport(designCase, PdfChoiceOf(o), *o.pdf))
             refuse(*failed);
+    if (o.cptuCsv && !WriteFileReplacing(*o.cptuCsv, CptuCsvText(DeriveCptu(designCase))))
+        refuse("Could not write to file: " + *o.cptuCsv);
     if (result.exported) {
         r.out += SummaryText(p, result.message ? result.message->text : std::string(),
                              decision ? DesignSummaryLines(*decision) : std::vector<std::string>());
@@ -207,6 +211,8 @@ void Report(const Options& o, const DesignCase& designCase, const CaseOutcome& d
         r.out += "The design report was written to file: " + *o.report + "\n";
     if (o.pdf && r.status == kExitOk)
         r.out += "The calculation report was written to file: " + *o.pdf + "\n";
+    if (o.cptuCsv && r.status == kExitOk)
+        r.out += "The CPTu quantities were written to file: " + *o.cptuCsv + "\n";
     if (!o.traceDepths.empty() && result.exported)
         WriteTrace(o, p, r, refuse);
 }
@@ -242,6 +248,23 @@ std::optional<std::string> TypeInformation(const Options& o, ProjectInformation&
     return std::nullopt;
 }
 
+// The piezocone inputs and the cone resistance given on the command line over
+// the case's; the refusal of a value no sounding could be worked with.
+std::optional<std::string> TypeCptuInputs(const Options& o, DesignCase& c)
+{
+    if (o.given.count("--resistance") != 0)
+        c.resistance = o.correctedResistance ? ConeResistanceUsed::Qt : ConeResistanceUsed::Qc;
+    if (o.waterDepth)
+        c.cptu.waterDepth = *o.waterDepth;
+    if (o.areaRatio)
+        c.cptu.areaRatio = *o.areaRatio;
+    if (o.unitWeight)
+        c.cptu.unitWeight = *o.unitWeight;
+    if (const auto refused = CheckCptuInputs(c.cptu))
+        return refused->message;
+    return std::nullopt;
+}
+
 // A saved project as the input: its case, with what the command line gives in
 // place of the saved inputs, checked as the screens check what is typed.
 OptionsCase CaseFromProject(const Options& o)
@@ -266,6 +289,9 @@ OptionsCase CaseFromProject(const Options& o)
         out.lastDepth = metres ? DepthInFeet(s.depth.back()) : s.depth.back();
     }
     if (auto refused = TypeInformation(o, c.information))
+        return refuse(*refused);
+
+    if (auto refused = TypeCptuInputs(o, c))
         return refuse(*refused);
 
     TypedInputs typed;
@@ -303,7 +329,7 @@ bool ChangesTheDesign(const Options& o)
 {
     static const std::set<std::string> outputs = {
         "--output",   "--csv",     "--report", "--trace", "--trace-file", "--save-project", "--pdf",
-        "--engineer", "--checker", "--notes",  "--page",  "--interval",   "--pdf-time"};
+        "--engineer", "--checker", "--notes",  "--page",  "--interval",   "--pdf-time",     "--cptu-csv"};
     for (const std::string& option : o.given)
         if (outputs.count(option) == 0)
             return true;
@@ -402,6 +428,9 @@ OptionsCase CaseFromOptions(const Options& o, bool digest)
             return refuse(factors.message.text);
         c.millivolts = MillivoltFactors{factors.tipFactor, factors.sleeveFactor};
     }
+
+    if (auto refused = TypeCptuInputs(o, c))
+        return refuse(*refused);
 
     // Cone data plot: cleaning. Soil classification plot: the step table.
     out.prepared = Prepare(c);
@@ -539,6 +568,15 @@ std::optional<std::string> OutputClash(const Options& o)
             (o.report && SameFile(pdf, *o.report)) || (o.saveProject && SameFile(pdf, *o.saveProject)) ||
             (o.traceFile && SameFile(pdf, *o.traceFile)))
             return std::string("--pdf names the same file as another output");
+    }
+    if (o.cptuCsv) {
+        const std::string& cptu = *o.cptuCsv;
+        if (SameFile(cptu, o.input))
+            return std::string("the CPTu CSV would replace the data file");
+        if (SameFile(cptu, output) || (o.csv && SameFile(cptu, *o.csv)) ||
+            (o.report && SameFile(cptu, *o.report)) || (o.saveProject && SameFile(cptu, *o.saveProject)) ||
+            (o.pdf && SameFile(cptu, *o.pdf)) || (o.traceFile && SameFile(cptu, *o.traceFile)))
+            return std::string("--cptu-csv names the same file as another output");
     }
     if (o.traceFile) {
         const std::string& trace = *o.traceFile;
