@@ -4,6 +4,7 @@
 #include "project/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace quarvex::formats {
@@ -135,7 +136,7 @@ ChannelValues& ChannelOf(SoundingChannels& c, int k)
 struct Push {
     std::string Test;
     std::vector<Single> Depth, Tip, Sleeve;
-    ChannelValues Channels[kChannelCount];
+    std::array<ChannelValues, kChannelCount> Channels;
     std::vector<int> Lines;
 };
 

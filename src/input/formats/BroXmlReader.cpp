@@ -291,7 +291,7 @@ std::string ReadDocument(const xmlNode* cpt, const std::string& path, Sounding& 
                 if (!v)
                     return LineError(path, LineOf(values),
                                      "value '" + cell + "' in column " +
-                                         DecimalText(static_cast<long long>(k + 1)) + " of CPT document " +
+                                         DecimalText(static_cast<long long>(k) + 1) + " of CPT document " +
                                          s.Info.Name + " is not a number");
                 if (*v != kVoid)
                     row[k] = *v;
