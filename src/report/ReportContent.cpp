@@ -524,6 +524,19 @@ Section NotesSection(const ReportOptions& options, const MethodTable& methods)
 
 } // namespace
 
+PageSize PageSizeForCountry(const std::string& isoCode)
+{
+    return isoCode == "US" || isoCode == "CA" ? PageSize::Letter : PageSize::A4;
+}
+
+std::string ReportFileName(const std::string& dataFile)
+{
+    std::string name = BaseName(dataFile);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name.empty() ? std::string("report.pdf") : name + "-report.pdf";
+}
+
 double DefaultIntervalFt(Integer unitSystem)
 {
     return InMetres(unitSystem) ? kMetreInFeet : 2.0;

@@ -33,6 +33,14 @@ struct ReportOptions {
     std::vector<std::string> workingMethods;
 };
 
+// The paper of a country (ISO 3166 code, "US"): Letter in the United States
+// and Canada, A4 elsewhere.
+PageSize PageSizeForCountry(const std::string& isoCode);
+
+// The name offered for a report: the data file's name without its folders and
+// extension, then "-report.pdf"; "report.pdf" without a data file.
+std::string ReportFileName(const std::string& dataFile);
+
 inline constexpr double kMetreInFeet = 3.2808399;
 // The default interval: 1 m for readings that came in metres, 2 ft otherwise.
 double DefaultIntervalFt(Integer unitSystem);

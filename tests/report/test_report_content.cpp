@@ -69,5 +69,24 @@ TEST(ReportTables, DefaultIntervalFollowsTheUnitsTheDataCameIn)
     }
 }
 
+TEST(ReportChoices, PaperOfTheCountryAndTheNameOffered)
+{
+    for (const char* letter : {"US", "CA"})
+        EXPECT_EQ(PageSizeForCountry(letter), PageSize::Letter) << letter;
+    for (const char* a4 : {"DE", "GB", "NL", "NO", "", "us"})
+        EXPECT_EQ(PageSizeForCountry(a4), PageSize::A4) << a4;
+
+    const std::pair<const char*, const char*> names[] = {
+        {"/data/site/CPT-01.gef", "CPT-01-report.pdf"},
+        {"T-1.txt", "T-1-report.pdf"},
+        {"C:\\cpt\\S 4.ags", "S 4-report.pdf"},
+        {"/data/v1.2/no_extension", "no_extension-report.pdf"},
+        {".hidden", ".hidden-report.pdf"},
+        {"", "report.pdf"},
+    };
+    for (const auto& [data, expected] : names)
+        EXPECT_EQ(ReportFileName(data), expected) << data;
+}
+
 } // namespace
 } // namespace quarvex::report

@@ -2,6 +2,7 @@
 
 #include "pipeline/Pipeline.h"
 #include "project/NumberText.h"
+#include "report/ReportPdf.h"
 #include "results/Corrections.h"
 #include "screenlogic/DesignView.h"
 #include "screenlogic/MethodBoxes.h"
@@ -9,6 +10,7 @@
 #include "ui/charts/DepthChart.h"
 #include "ui/charts/PageLayout.h"
 #include "ui/design/DesignScreenParts.h"
+#include "ui/design/FrmReport.h"
 #include "ui/design/FrmWorking.h"
 #include "ui/shell/FlowLayout.h"
 #include "ui/shell/PrintGuard.h"
@@ -19,6 +21,8 @@
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -34,6 +38,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -134,6 +139,11 @@ FrmPlotResults::FrmPlotResults(Project& project, Dialogs& dialogs, MethodSource 
         QAction* report = key("Save design report", "SaveReport", "Save the design report to a file");
         connect(report, &QAction::triggered, this, &FrmPlotResults::SaveReport);
     }
+    QAction* pdf = key("Save calculation report (PDF)...", "SaveReportPdf",
+                       "Save the calculation report of this design as a PDF file");
+    pdf->setShortcut(QKeySequence("Ctrl+Shift+P"));
+    connect(pdf, &QAction::triggered, this, &FrmPlotResults::SaveReportPdf);
+    SetReportSeams({});
     connect(key("Exit", "Exit", "Exit"), &QAction::triggered, this, &FrmPlotResults::exitRequested);
 
     auto* central = new QWidget(this);
@@ -673,6 +683,63 @@ void FrmPlotResults::SaveReport()
         done = SaveDesignReport(p_, *decision_, name->toStdString());
     }
     ShowMessage(dialogs_, this, done);
+}
+
+void FrmPlotResults::SetReportSeams(ReportSeams seams)
+{
+    reportSeams_ = std::move(seams);
+    if (!reportSeams_.open)
+        reportSeams_.open = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    if (!reportSeams_.clock)
+        reportSeams_.clock = [] {
+            return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+        };
+    if (reportSeams_.country.empty())
+        reportSeams_.country = QLocale::territoryToCode(QLocale().territory()).toStdString();
+}
+
+void FrmPlotResults::SaveReportPdf()
+{
+    const std::optional<DesignCase> designCase = reportSource_ ? reportSource_() : std::nullopt;
+    if (!designCase) {
+        ShowMessage(dialogs_, this,
+                    InfoMessage(" There is no design to report .. Please run the Analysis first "));
+        return;
+    }
+    // The page starts on the locale's paper until the user picks one.
+    const report::PageSize page =
+        lastReport_ ? lastReport_->page : report::PageSizeForCountry(reportSeams_.country);
+    auto chosen = FrmReport::Ask(designCase->sounding.unitSystem, page,
+                                 lastReport_.value_or(report::ReportOptions{}), this, reportSeams_.onShown);
+    if (!chosen)
+        return;
+    lastReport_ = *chosen;
+    chosen->depthAxisMode = p_.DepthAxisMode == -1 ? -1 : 1;
+    chosen->workingMethods = VisibleMethodNames();
+
+    SaveFileRequest request;
+    request.title = "Save calculation report";
+    request.filters = QStringList{"PDF Files (*.pdf)", "All Files (*.*)"};
+    // Beside the output file of the run, so that the two stay together.
+    request.startDir = QFileInfo(QString::fromStdString(p_.OutputFileName)).absolutePath();
+    request.fileName = QString::fromStdString(report::ReportFileName(designCase->sounding.sourcePath));
+    const auto name = dialogs_.SaveFile(this, request);
+    if (!name || name->isEmpty())
+        return;
+    chosen->runTime = reportSeams_.clock();
+    std::optional<std::string> failed;
+    {
+        const BusyCursor busy;
+        failed = report::SaveCalculationReport(*designCase, *chosen, name->toStdString());
+    }
+    if (failed) {
+        ShowMessage(dialogs_, this, CriticalMessage(*failed));
+        return;
+    }
+    Message open{"The calculation report was written to file: " + name->toStdString() + "\n\nOpen it now?",
+                 kAppTitle, MsgIcon::Question, MsgButtons::YesNo};
+    if (ShowMessage(dialogs_, this, open) == MsgAnswer::Yes)
+        reportSeams_.open(*name);
 }
 
 } // namespace quarvex

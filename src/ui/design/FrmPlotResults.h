@@ -5,7 +5,9 @@
 // check boxes show and hide curves without reloading them.
 
 #include "design/DesignBasis.h"
+#include "pipeline/DesignCase.h"
 #include "project/Project.h"
+#include "report/ReportContent.h"
 #include "screenlogic/ResultsView.h"
 #include "ui/design/DesignResultsParts.h"
 #include "ui/shell/Dialogs.h"
@@ -19,6 +21,7 @@
 #include <vector>
 
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QPainter;
 class QRadioButton;
@@ -57,6 +60,21 @@ public:
     // The methods whose working that window shows: the visible ones.
     std::vector<std::string> VisibleMethodNames() const;
 
+    // The design the calculation report is made of: the case as the screens
+    // made it at "Analysis", with the corrections in force; nothing before one.
+    using CaseSource = std::function<std::optional<DesignCase>()>;
+    void SetReportSource(CaseSource source) { reportSource_ = std::move(source); }
+    // What the report's saving does besides the dialogs: open the file written
+    // (the desktop's viewer), the date and time it names, the country whose
+    // paper it starts on, and a look at the report dialog before it waits.
+    struct ReportSeams {
+        std::function<void(const QString&)> open;
+        std::function<std::string()> clock;
+        std::string country;
+        std::function<void(QDialog&)> onShown;
+    };
+    void SetReportSeams(ReportSeams seams);
+
     // The printed page: header, legend image and the capacity graph.
     void PaintPage(PrintPage& page);
 
@@ -75,6 +93,9 @@ public slots:
     void ExportCsv();
     // Asks for a file name and writes the design report there (with a load only).
     void SaveReport();
+    // Asks what the calculation report says and where it goes, writes it
+    // through a part file beside it, and offers to open it.
+    void SaveReportPdf();
     // Opens (or brings up) the "Working" window at a step of the analysis range;
     // 0: the pile tip step.
     void ShowWorking(int step = 0);
@@ -114,6 +135,10 @@ private:
     DesignSummaryPanel* designSummary_ = nullptr;
     DesignCurves designCurves_;
     QPointer<FrmWorking> working_;
+    CaseSource reportSource_;
+    ReportSeams reportSeams_;
+    // What the report dialog was last left with (its boxes start so).
+    std::optional<report::ReportOptions> lastReport_;
     QPoint pressAt_;
 };
 

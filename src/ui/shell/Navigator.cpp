@@ -508,6 +508,9 @@ void Navigator::OpenResultsScreen()
     connect(s, &FrmPlotResults::backRequested, this, &Navigator::ResultsBack);
     connect(s, &FrmPlotResults::correctionRequested, this, &Navigator::OpenCorrection);
     connect(s, &FrmPlotResults::exitRequested, this, &Navigator::ExitConfirmed);
+    // The calculation report is made of the design the document keeps, with the
+    // corrections in force when it is asked for.
+    s->SetReportSource([this] { return document_.designCase; });
     s->show();
     s->raise();
 }
