@@ -121,6 +121,7 @@ std::optional<std::string> WriteSitePdfReport(const std::string& title, const st
     r.siteCsv = siteCsv.c_str();
     r.profileCsv = profileCsv.c_str();
     r.locations = locations.c_str();
+    r.notes = choice.notes.c_str();
     r.letter = choice.letter ? 1 : 0;
     r.runTime = runTime.c_str();
     std::vector<char> error(2048, '\0');

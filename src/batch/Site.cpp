@@ -598,6 +598,46 @@ std::string ProgressText(int done, int total, double seconds)
     return t;
 }
 
+namespace {
+
+// Each completed sounding's calculation report beside its output file, then the
+// site's. The reports are made one after the other here rather than on the
+// workers: the module that draws them keeps one application for the process.
+bool WriteSiteReports(const Options& o, const SiteResult& site, const CorrelationFactors& factors)
+{
+    bool written = true;
+    const PdfChoice choice = PdfChoiceOf(o);
+    std::string locations;
+    for (const SiteRow& row : site.rows) {
+        if (!row.ok)
+            continue;
+        const Options single = SoundingOptions(o, row.sounding);
+        const OptionsCase c = CaseFromOptions(single, true);
+        if (c.refusal)
+            continue;
+        const ProjectInformation& i = c.designCase.information;
+        locations +=
+            CsvCell(row.sounding.name) + "," + CsvCell(i.latitude) + "," + CsvCell(i.longitude) + "\n";
+        const std::string pdf = fs::path(*single.output).replace_extension(".pdf").string();
+        if (const auto failed = WritePdfReport(c.designCase, choice, pdf)) {
+            std::fputs((*failed + "\n").c_str(), stderr);
+            written = false;
+        }
+    }
+    const std::string title =
+        o.title.empty() && o.projectNumber.empty()
+            ? "Site " + fs::path(*o.siteRun.outputDir).filename().string()
+            : "Project " + (o.projectNumber.empty() ? std::string("-") : o.projectNumber) + "  " + o.title;
+    if (const auto failed = WriteSitePdfReport(title, SiteCsvText(site, factors, o.designLoad.has_value()),
+                                               SiteProfileText(site, factors), locations, choice, *o.pdf)) {
+        std::fputs((*failed + "\n").c_str(), stderr);
+        written = false;
+    }
+    return written;
+}
+
+} // namespace
+
 int SiteCommand(const Options& o)
 {
     std::string error;
@@ -671,12 +711,17 @@ int SiteCommand(const Options& o)
         std::fputs(("Could not write to file: " + profilePath + "\n").c_str(), stderr);
         status = kExitRefused;
     }
+    if (o.pdf && !WriteSiteReports(o, site, factors))
+        status = kExitRefused;
     const auto ok = std::count_if(site.rows.begin(), site.rows.end(), [](const SiteRow& r) { return r.ok; });
     std::string out = "Site: " + IntegerText(total) + " soundings, " + IntegerText(ok) + " designed, " +
                       IntegerText(total - ok) + " failed\n";
     if (status == kExitOk)
         out += "The site summary was written to file: " + csvPath +
                "\nThe depth profile was written to file: " + profilePath + "\n";
+    if (status == kExitOk && o.pdf)
+        out += "The calculation reports were written beside the output files, and the site report to file: " +
+               *o.pdf + "\n";
     std::fputs(out.c_str(), stdout);
     return status;
 }

@@ -613,12 +613,14 @@ ReportDocument BuildReport(const DesignCase& c, const CaseOutcome& outcome, cons
     const bool corrected = CorrectionsInForce(*outcome.project, methods);
     r.sections.push_back(SummarySection(c, outcome, options, methods, corrected));
     r.sections.push_back(InputSection(c, outcome));
+    r.sections.back().newPage = false;
     r.sections.push_back(PlotSection(outcome, options));
     r.sections.push_back(PileSection(c, outcome, methods));
     r.sections.push_back(CapacitySection(c, outcome, options, methods, corrected));
     r.sections.push_back(WorkingSection(outcome, options, methods));
     r.sections.push_back(VerificationSection(methods, programVersion));
     r.sections.push_back(NotesSection(options, methods));
+    r.sections.back().newPage = false;
     return r;
 }
 

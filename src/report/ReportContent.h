@@ -76,7 +76,7 @@ struct Graph {
 };
 
 struct Block {
-    enum class Kind { Paragraph, Fields, Table, Graphs, Working, Box };
+    enum class Kind { Paragraph, Fields, Table, Graphs, Working, Box, Plan };
     Kind kind = Kind::Paragraph;
     std::string title; // a sub-heading above the block (may be empty)
     std::string text;  // paragraph, working (monospaced lines)
@@ -85,11 +85,19 @@ struct Block {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::size_t> boldRows;
     std::vector<Graph> graphs; // side by side
+    // A plan: named places by longitude and latitude (degrees).
+    struct Place {
+        std::string name;
+        double longitude = 0;
+        double latitude = 0;
+    };
+    std::vector<Place> places;
 };
 
 struct Section {
     std::string title;
     std::vector<Block> blocks;
+    bool newPage = true; // false: it follows the section before on its page
 };
 
 struct ReportDocument {

@@ -4,6 +4,7 @@
 
 #include "pipeline/DesignCase.h"
 #include "report/ReportPdf.h"
+#include "report/SiteReport.h"
 
 #include <QGuiApplication>
 
@@ -69,5 +70,29 @@ quarvex_write_report(const QuarvexReportRequest* request, char* error, std::size
         return 0;
     } catch (const std::exception& e) {
         return Fail(std::string("the report could not be made: ") + e.what(), error, errorSize);
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int
+quarvex_write_site_report(const QuarvexSiteRequest* request, char* error, std::size_t errorSize)
+{
+    using namespace quarvex;
+    if (request == nullptr || request->size != sizeof(QuarvexSiteRequest))
+        return Fail("the report module does not match this quarvex-batch", error, errorSize);
+    try {
+        EnsureApplication();
+        report::SiteReportInput in;
+        in.title = Text(request->title);
+        in.siteCsv = Text(request->siteCsv);
+        in.profileCsv = Text(request->profileCsv);
+        in.locations = Text(request->locations);
+        in.notes = Text(request->notes);
+        in.page = request->letter != 0 ? report::PageSize::Letter : report::PageSize::A4;
+        in.runTime = Text(request->runTime);
+        if (const auto failed = report::SaveSiteReport(in, Text(request->path)))
+            return Fail(*failed, error, errorSize);
+        return 0;
+    } catch (const std::exception& e) {
+        return Fail(std::string("the site report could not be made: ") + e.what(), error, errorSize);
     }
 }

@@ -23,7 +23,7 @@ struct QuarvexReportRequest {
     int depthAxisMode; // 1 depth, -1 elevation
 };
 
-// One row of the site summary: a sounding's report (or why it has none).
+// The site summary: the site run's tables as it wrote them.
 struct QuarvexSiteRequest {
     std::size_t size;
     const char* path;
@@ -31,6 +31,7 @@ struct QuarvexSiteRequest {
     const char* siteCsv;    // the site table as site.csv holds it
     const char* profileCsv; // the characteristic profile as site-profile.csv holds it
     const char* locations;  // "name,latitude,longitude" lines; empty when none is known
+    const char* notes;
     int letter;
     const char* runTime;
 };

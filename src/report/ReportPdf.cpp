@@ -333,8 +333,14 @@ void LayTable(Layout& l, const Block& b, double inset = 0)
     const double width = l.Width() - 2 * inset;
     // Columns as wide as their widest cell, shrunk in proportion to fit.
     std::vector<double> natural(n, 20);
-    for (std::size_t k = 0; k < n; ++k)
-        natural[k] = std::max(natural[k], std::min(l.TextWidth(head, Q(b.columns[k])), 120.0) + 8);
+    // A heading may wrap between its words, but never inside one.
+    for (std::size_t k = 0; k < n; ++k) {
+        double word = 0;
+        for (const QString& w : Q(b.columns[k]).split(QChar(' ')))
+            word = std::max(word, l.TextWidth(head, w));
+        natural[k] = std::max(natural[k],
+                              std::min(std::max(word, l.TextWidth(head, Q(b.columns[k])) * 0.5), 120.0) + 8);
+    }
     for (const auto& row : b.rows)
         for (std::size_t k = 0; k < n && k < row.size(); ++k)
             natural[k] = std::max(natural[k], std::min(l.TextWidth(body, Q(row[k])), 330.0) + 8);
@@ -435,6 +441,73 @@ void LayGraphs(Layout& l, const Block& b)
     l.Advance(h + 4);
 }
 
+// The soundings' places on a square plan, east to the right and north up; a
+// degree of longitude shrinks with the cosine of the latitude.
+void PaintPlan(QPainter& p, const QRectF& area, const std::vector<Block::Place>& places)
+{
+    const QFont small = Font(6.5);
+    const QFontMetricsF sm(small, p.device());
+    double lonMin = 1e9, lonMax = -1e9, latMin = 1e9, latMax = -1e9;
+    for (const Block::Place& q : places) {
+        lonMin = std::min(lonMin, q.longitude);
+        lonMax = std::max(lonMax, q.longitude);
+        latMin = std::min(latMin, q.latitude);
+        latMax = std::max(latMax, q.latitude);
+    }
+    const double shrink = std::cos((latMin + latMax) / 2 * 3.14159265358979 / 180);
+    // Metres east and north of the south-west corner.
+    const auto east = [&](double lon) { return (lon - lonMin) * shrink * 111320.0; };
+    const auto north = [&](double lat) { return (lat - latMin) * 111320.0; };
+    const double span = std::max({east(lonMax), north(latMax), 10.0}) * 1.15;
+    const QRectF box(area.left() + 40, area.top() + 4, std::min(area.width() - 50, area.height() - 30),
+                     std::min(area.width() - 50, area.height() - 30));
+    const double margin = (span / 1.15) * 0.075;
+    const auto xOf = [&](double lon) { return box.left() + (east(lon) + margin) / span * box.width(); };
+    const auto yOf = [&](double lat) { return box.bottom() - (north(lat) + margin) / span * box.height(); };
+    p.save();
+    p.setPen(QPen(Qt::black, 0.6));
+    p.drawRect(box);
+    p.setFont(small);
+    const double step = NiceStep(span, 5);
+    QPen grid(QColor(210, 210, 210), 0.4);
+    for (double d = 0; d <= span; d += step) {
+        const double x = box.left() + d / span * box.width();
+        const double y = box.bottom() - d / span * box.height();
+        p.setPen(grid);
+        p.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+        p.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(x - 30, box.bottom() + 1, 60, sm.lineSpacing()), Qt::AlignHCenter, TickText(d));
+        p.drawText(QRectF(box.left() - 42, y - sm.lineSpacing() / 2, 40, sm.lineSpacing()), Qt::AlignRight,
+                   TickText(d));
+    }
+    p.drawText(QRectF(box.left(), box.bottom() + sm.lineSpacing() + 2, box.width(), sm.lineSpacing()),
+               Qt::AlignHCenter,
+               Q("m east of " + ShortestForm(static_cast<float>(lonMin - margin / shrink / 111320.0)) +
+                 "\xC2\xB0, " + "north of " + ShortestForm(static_cast<float>(latMin - margin / 111320.0)) +
+                 "\xC2\xB0 (WGS 84)"));
+    for (const Block::Place& q : places) {
+        const QPointF at(xOf(q.longitude), yOf(q.latitude));
+        p.setPen(QPen(QColor(20, 40, 100), 1));
+        p.setBrush(QColor(20, 40, 100));
+        p.drawEllipse(at, 2.2, 2.2);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(at.x() + 4, at.y() - sm.lineSpacing(), 150, sm.lineSpacing()), Qt::AlignLeft,
+                   Q(q.name));
+    }
+    p.restore();
+}
+
+void LayPlan(Layout& l, const Block& b)
+{
+    const double h = std::min(l.Width(), l.Usable() * 0.7);
+    l.Ensure(h);
+    const QRectF area(l.Left(), l.Y(), l.Width(), h);
+    const std::vector<Block::Place> places = b.places;
+    l.Add([area, places](QPainter& p) { PaintPlan(p, area, places); });
+    l.Advance(h + 4);
+}
+
 void LayBox(Layout& l, const Block& b)
 {
     // The decision stays on one page inside its frame.
@@ -480,7 +553,7 @@ void LaySection(Layout& l, const Section& s, bool newPage)
     l.Advance(hh + 6);
     for (const Block& b : s.blocks) {
         if (!b.title.empty() && b.kind != Block::Kind::Box) {
-            const double sh = l.LineHeight(sub);
+            const double sh = l.TextBox(sub, l.Width(), Q(b.title)).height();
             l.Ensure(sh + 40);
             l.Text(l.Left(), l.Width(), sub, Q(b.title));
             l.Advance(sh + 2);
@@ -503,6 +576,9 @@ void LaySection(Layout& l, const Section& s, bool newPage)
             break;
         case Block::Kind::Box:
             LayBox(l, b);
+            break;
+        case Block::Kind::Plan:
+            LayPlan(l, b);
             break;
         }
         l.Advance(8);
@@ -560,12 +636,8 @@ QByteArray ReportPdfBytes(const ReportDocument& document)
     const QSizeF page = writer.pageLayout().fullRectPoints().size();
 
     Layout layout(&writer, page);
-    for (std::size_t k = 0; k < document.sections.size(); ++k) {
-        // The summary and the input data share the first page, and the notes
-        // follow the verification; every other section opens a page.
-        const bool newPage = k != 0 && k != 1 && k != 7;
-        LaySection(layout, document.sections[k], newPage);
-    }
+    for (std::size_t k = 0; k < document.sections.size(); ++k)
+        LaySection(layout, document.sections[k], k != 0 && document.sections[k].newPage);
     auto& pages = layout.Pages();
     // A page left empty by a section that opened its own.
     pages.erase(std::remove_if(pages.begin(), pages.end(), [](const auto& ops) { return ops.empty(); }),
@@ -594,7 +666,11 @@ std::optional<std::string> SaveCalculationReport(const DesignCase& c, const Repo
     if (!outcome.Completed() || !outcome.project)
         return outcome.run.message ? outcome.run.message->text
                                    : std::string("The design could not be completed; no report was written");
-    const QByteArray pdf = ReportPdfBytes(BuildReport(c, outcome, options, ProgramVersion()));
+    return WritePdfReplacing(ReportPdfBytes(BuildReport(c, outcome, options, ProgramVersion())), path);
+}
+
+std::optional<std::string> WritePdfReplacing(const QByteArray& pdf, const std::string& path)
+{
     errno = 0;
     const auto plan = PlanReplacement(path);
     if (!plan)

@@ -23,6 +23,10 @@ QByteArray ReportPdfBytes(const ReportDocument& document);
 std::optional<std::string> SaveCalculationReport(const DesignCase& c, const ReportOptions& options,
                                                  const std::string& path);
 
+// Writes a PDF's bytes through a part file beside `path`; nothing when
+// written, otherwise why not (the earlier file stays).
+std::optional<std::string> WritePdfReplacing(const QByteArray& pdf, const std::string& path);
+
 // The version the footer names.
 std::string ProgramVersion();
 
