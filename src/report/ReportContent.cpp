@@ -262,7 +262,6 @@ Section PlotSection(const CaseOutcome& o, const ReportOptions& options)
     const bool elevation = UseElevation(p, options.depthAxisMode);
     Block cone;
     cone.kind = Block::Kind::Graphs;
-    cone.title = "Cone data and soil classification";
     cone.graphs.push_back(ReadingGraph(p, elevation, "Tip resistance", TrimSpaces(plots::TipTitle()).data(),
                                        p.TipData, {0, 0, 255}));
     cone.graphs.push_back(ReadingGraph(p, elevation, "Sleeve friction",
@@ -430,9 +429,11 @@ Section CapacitySection(const DesignCase& c, const CaseOutcome& o, const ReportO
         if (metres)
             columns.emplace_back("Depth (m)");
         columns.insert(columns.end(),
-                       {"End bearing", "Friction", corrected ? "Corrected ultimate" : "Ultimate"});
+                       {corrected ? "Corrected end bearing (tons)" : "End bearing (tons)",
+                        corrected ? "Corrected friction (tons)" : "Friction (tons)",
+                        corrected ? "Corrected ultimate capacity (tons)" : "Ultimate capacity (tons)"});
         if (decided)
-            columns.push_back(CapitalisedName(DesignCapacityName(o.decision->basis.basis)));
+            columns.push_back(CapitalisedName(DesignCapacityName(o.decision->basis.basis)) + " (tons)");
         Block t = Table(columns, m.name);
         for (const int i : rows) {
             std::vector<std::string> row{GeneralForm(p.StepDepth[i])};

@@ -107,10 +107,19 @@ public:
     void Add(Draw d) { pages_.back().push_back(std::move(d)); }
     std::vector<std::vector<Draw>>& Pages() { return pages_; }
 
+    // Words wrap; a word wider than the column (a digest) breaks where it must.
+    int WrapFlags(const QFont& f, double width, const QString& text) const
+    {
+        const QFontMetricsF m(f, device_);
+        for (const QString& word : text.split(QChar(' ')))
+            if (m.horizontalAdvance(word) > width)
+                return Qt::TextWrapAnywhere;
+        return Qt::TextWordWrap;
+    }
     QRectF TextBox(const QFont& f, double width, const QString& text) const
     {
         const QFontMetricsF m(f, device_);
-        return m.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
+        return m.boundingRect(QRectF(0, 0, width, 1e6), WrapFlags(f, width, text), text);
     }
     double TextWidth(const QFont& f, const QString& text) const
     {
@@ -123,10 +132,11 @@ public:
     {
         const double h = TextBox(f, width, text).height();
         const QRectF r(x, y_, width, h + 1);
+        const int flags = WrapFlags(f, width, text);
         Add([=](QPainter& p) {
             p.setFont(f);
             p.setPen(colour);
-            p.drawText(r, Qt::TextWordWrap, text);
+            p.drawText(r, flags, text);
         });
         return h;
     }
@@ -158,7 +168,19 @@ QString TickText(double v)
     return Q(GeneralForm(static_cast<float>(std::abs(v) < 1e-9 ? 0.0 : v)));
 }
 
-void PaintGraph(QPainter& p, const QRectF& area, const Graph& g)
+// The number of legend lines a graph shows under its plot.
+int LegendRows(const Graph& g, double width)
+{
+    const std::size_t entries = g.curves.size() + (g.marker ? 1 : 0);
+    if (g.curves.size() <= 1 && !g.marker)
+        return 0;
+    const std::size_t columns = entries > 5 && width > 250 ? 2 : 1;
+    return static_cast<int>((entries + columns - 1) / columns);
+}
+
+// `legendRows`: the legend lines kept free under the plot, the same for graphs
+// side by side so that their depth axes keep one scale.
+void PaintGraph(QPainter& p, const QRectF& area, const Graph& g, int legendRows)
 {
     const QFont titleFont = Font(7.5, true);
     const QFont small = Font(6.5);
@@ -173,13 +195,13 @@ void PaintGraph(QPainter& p, const QRectF& area, const Graph& g)
     if (g.marker)
         entries.push_back({Q(g.markerLegend), {Qt::black, true}});
     const int columns = entries.size() > 5 && area.width() > 250 ? 2 : 1;
-    const int legendRows = legend ? static_cast<int>((entries.size() + columns - 1) / columns) : 0;
-    const double legendHeight = legend ? legendRows * sm.lineSpacing() + 4 : 0;
+    const double legendHeight = legendRows > 0 ? legendRows * sm.lineSpacing() + 4 : 0;
 
     const QRectF plot(area.left() + 2 * sm.lineSpacing() + sm.horizontalAdvance(QStringLiteral("-00000")),
                       area.top() + tm.lineSpacing() + 4, 0, 0);
+    // Two lines for the value title: the screens' titles are long for a narrow graph.
     QRectF box(plot.topLeft(),
-               QPointF(area.right() - 6, area.bottom() - 2 * sm.lineSpacing() - 6 - legendHeight));
+               QPointF(area.right() - 6, area.bottom() - 3 * sm.lineSpacing() - 6 - legendHeight));
 
     // Ranges from the data: depth from the shallowest to the deepest point,
     // values from 0 (or the lowest negative one) to the largest.
@@ -238,8 +260,9 @@ void PaintGraph(QPainter& p, const QRectF& area, const Graph& g)
         p.drawText(QRectF(box.left() - 60, y - sm.lineSpacing() / 2, 58, sm.lineSpacing()), Qt::AlignRight,
                    TickText(d));
     }
-    p.drawText(QRectF(box.left(), box.bottom() + sm.lineSpacing() + 1, box.width(), sm.lineSpacing()),
-               Qt::AlignHCenter, Q(g.valueTitle));
+    p.drawText(
+        QRectF(box.left() - 20, box.bottom() + sm.lineSpacing() + 1, box.width() + 40, 2 * sm.lineSpacing()),
+        Qt::AlignHCenter | Qt::TextWordWrap, Q(g.valueTitle));
     p.save();
     p.translate(area.left() + 1, box.center().y());
     p.rotate(-90);
@@ -282,7 +305,7 @@ void PaintGraph(QPainter& p, const QRectF& area, const Graph& g)
     p.drawRect(box);
 
     if (legend) {
-        const double top = box.bottom() + 2 * sm.lineSpacing() + 6;
+        const double top = box.bottom() + 3 * sm.lineSpacing() + 6;
         const double colWidth = (area.width() - 10) / columns;
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const double x =
@@ -433,10 +456,13 @@ void LayGraphs(Layout& l, const Block& b)
     l.Ensure(want);
     const double h = std::max(want, l.Remaining() - 4);
     const double w = l.Width() / static_cast<double>(b.graphs.size());
+    int legendRows = 0;
+    for (const Graph& g : b.graphs)
+        legendRows = std::max(legendRows, LegendRows(g, w - 4));
     for (std::size_t k = 0; k < b.graphs.size(); ++k) {
         const QRectF area(l.Left() + static_cast<double>(k) * w, l.Y(), w - 4, h);
         const Graph g = b.graphs[k];
-        l.Add([area, g](QPainter& p) { PaintGraph(p, area, g); });
+        l.Add([area, g, legendRows](QPainter& p) { PaintGraph(p, area, g, legendRows); });
     }
     l.Advance(h + 4);
 }
