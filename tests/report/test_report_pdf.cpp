@@ -255,6 +255,45 @@ TEST(CalculationReport, LrfdWithCorrectionsReportsTheCorrectedValues)
     EXPECT_GT(checked, 40);
 }
 
+// The graphs stand against depth or elevation as the screens were set; without
+// a ground elevation there is no elevation to stand against.
+TEST(CalculationReport, GraphsAgainstElevationWhenTheScreensShowIt)
+{
+    struct Case {
+        const char* elevation;
+        int axis;
+        bool againstElevation;
+    };
+    for (const Case& k : {Case{"12.5", -1, true}, Case{"12.5", 1, false}, Case{"", -1, false}}) {
+        std::vector<std::string> args = SetUps()[0].args;
+        args.insert(args.end(), {"--elevation", k.elevation});
+        batch::OptionsCase c = CaseOf(args);
+        ASSERT_FALSE(c.refusal) << *c.refusal;
+        const CaseOutcome outcome = quarvex::Design(c.designCase, DesignWrites{std::string(), false});
+        report::ReportOptions o = Options();
+        o.depthAxisMode = k.axis;
+        const report::ReportDocument d = report::BuildReport(c.designCase, outcome, o, "test");
+        const Project& p = *outcome.project;
+        int graphs = 0;
+        for (const report::Section& s : d.sections)
+            for (const report::Block& b : s.blocks)
+                for (const report::Graph& g : b.graphs) {
+                    ++graphs;
+                    EXPECT_EQ(g.elevation, k.againstElevation) << g.title;
+                    EXPECT_EQ(g.depthTitle, k.againstElevation ? "Elevation (ft)" : "Depth (ft)") << g.title;
+                    // A cone graph's first point is the first reading, at its depth or
+                    // at the ground elevation less its depth.
+                    ASSERT_FALSE(g.curves.empty());
+                    const auto& points = g.curves.front().points;
+                    if (points.size() != static_cast<std::size_t>(p.NumReadings))
+                        continue;
+                    const float expected = k.againstElevation ? 12.5F - p.DepthData[1] : p.DepthData[1];
+                    EXPECT_FLOAT_EQ(static_cast<float>(points.front().first), expected) << g.title;
+                }
+        EXPECT_EQ(graphs, 5);
+    }
+}
+
 // A report that cannot be written leaves the earlier file as it was and says why.
 TEST(CalculationReport, ReportThatCannotBeWrittenLeavesTheEarlierFile)
 {
