@@ -39,6 +39,8 @@ FrmPlotConeData::FrmPlotConeData(Project& project, Dialogs& dialogs, QWidget* pa
         ->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
     zoomAction_ = AddKeyedAction(toolbar1_, kZoomAllDesign, "Zoom", "Zoom all the graphs");
     zoomAction_->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    AddKeyedAction(toolbar1_, "CPTu", "Cptu", "Pore pressure, stresses and soil behaviour type")
+        ->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
     AddKeyedAction(toolbar1_, "Print All     ", "Print", "Print all graphs")
         ->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
     AddKeyedAction(toolbar1_, "Exit        ", "Exit", "Exit the program")
@@ -227,6 +229,8 @@ void FrmPlotConeData::OnToolbar(QAction* action)
         ToggleDepthElevation();
     else if (key == "Zoom")
         ZoomAll();
+    else if (key == "Cptu")
+        emit cptuRequested();
     else if (key == "Print")
         PrintGraphs();
     else if (key == "Exit")

@@ -32,6 +32,8 @@ FrmPlotSoil::FrmPlotSoil(Project& project, Dialogs& dialogs, std::optional<Messa
         ->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
     AddKeyedAction(toolbar1_, "Depth / Elevation", "Toggle", "Toggle Depth / Elevation")
         ->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
+    AddKeyedAction(toolbar1_, "CPTu", "Cptu", "Pore pressure, stresses and soil behaviour type")
+        ->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
     AddKeyedAction(toolbar1_, "Print All       ", "Print", "Print all graphs")
         ->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
     AddKeyedAction(toolbar1_, "Exit        ", "Exit", QString())
@@ -177,6 +179,8 @@ void FrmPlotSoil::OnToolbar(QAction* action)
         emit nextRequested();
     else if (key == "Toggle")
         ToggleDepthElevation();
+    else if (key == "Cptu")
+        emit cptuRequested();
     else if (key == "Print")
         PrintGraphs();
     else if (key == "Exit")

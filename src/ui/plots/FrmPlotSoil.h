@@ -44,6 +44,8 @@ signals:
     void backRequested();
     void nextRequested();
     void exitRequested();
+    // The CPTu screen of the sounding.
+    void cptuRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

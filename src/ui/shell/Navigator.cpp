@@ -9,6 +9,7 @@
 #include "ui/design/FrmCorrection.h"
 #include "ui/design/FrmPileDesign.h"
 #include "ui/design/FrmPlotResults.h"
+#include "ui/plots/FrmCptu.h"
 #include "ui/plots/FrmPlotConeData.h"
 #include "ui/plots/FrmPlotSoil.h"
 #include "ui/shell/FrmAbout.h"
@@ -59,6 +60,7 @@ Navigator::~Navigator()
     ended_ = true;
     for (QWidget** slot : {&correction_, &results_, &pileDesign_, &soilPlot_, &conePlot_})
         delete std::exchange(*slot, nullptr);
+    delete std::exchange(cptu_, nullptr);
     delete std::exchange(about_, nullptr);
     delete std::exchange(coneFactors_, nullptr);
     delete std::exchange(titles_, nullptr);
@@ -257,6 +259,7 @@ void Navigator::PlotConeData()
     // The readings as read go to the document before anything converts them.
     // It is a new design, not yet kept in a project file.
     document_ = DesignDocument{};
+    cptuInputs_ = {};
     savedCase_.reset();
     embedded_.reset();
     openedView_ = ProjectView{};
@@ -266,6 +269,7 @@ void Navigator::PlotConeData()
     if (openFile_ != nullptr) {
         document_.sounding->soundingId = openFile_->Flow().SoundingId();
         document_.sounding->droppedReadings = openFile_->Flow().DroppedReadings();
+        document_.sounding->channels = openFile_->Flow().Channels();
     }
     document_.sounding->sourceSha256 = FileSha256Hex(project_.DataFileName).value_or(std::string());
     if (const SoundingReader* reader = ChooseReaderForFile(project_.DataFileName))
@@ -455,6 +459,7 @@ void Navigator::OpenConePlot(bool clean)
     connect(s, &FrmPlotConeData::backRequested, this, &Navigator::ConePlotBack);
     connect(s, &FrmPlotConeData::nextRequested, this, &Navigator::ConePlotNext);
     connect(s, &FrmPlotConeData::exitRequested, this, &Navigator::ExitAfterSaving);
+    connect(s, &FrmPlotConeData::cptuRequested, this, &Navigator::OpenCptu);
     s->show();
 }
 
@@ -470,7 +475,24 @@ void Navigator::OpenSoilPlotShowing(std::optional<Message> refusal)
     connect(s, &FrmPlotSoil::backRequested, this, &Navigator::SoilPlotBack);
     connect(s, &FrmPlotSoil::nextRequested, this, &Navigator::SoilPlotNext);
     connect(s, &FrmPlotSoil::exitRequested, this, &Navigator::ExitAfterSaving);
+    connect(s, &FrmPlotSoil::cptuRequested, this, &Navigator::OpenCptu);
     s->show();
+}
+
+void Navigator::OpenCptu()
+{
+    // The sounding as read, whatever the plots converted since.
+    DesignCase c;
+    c.sounding = document_.sounding ? *document_.sounding : SoundingHeld(project_);
+    c.millivolts = document_.millivolts;
+    c.information.groundElevation = project_.GroundElevation;
+    c.information.cptNo = project_.CPTNo;
+    c.cptu = cptuInputs_;
+    auto* s = Adopt(cptu_, new FrmCptu(std::move(c), dialogs_), "FrmCptu", false);
+    connect(s, &FrmCptu::inputsChanged, this, [this](const CptuInputs& inputs) { cptuInputs_ = inputs; });
+    connect(s, &FrmCptu::backRequested, s, &QWidget::close);
+    s->show();
+    s->raise();
 }
 
 void Navigator::OpenPileDesign()
@@ -668,6 +690,7 @@ void Navigator::ShowProject(const ProjectFile& file)
     document_ = DesignDocument{};
     document_.sounding = c.sounding;
     document_.millivolts = c.millivolts;
+    cptuInputs_ = c.cptu;
     embedded_ = file.data;
     openedView_ = file.view;
     const std::string& screen = file.view.screen;

@@ -55,6 +55,7 @@ public:
     FrmAbout* About() const { return about_; }
     QWidget* ConePlot() const { return conePlot_; }
     QWidget* SoilPlot() const { return soilPlot_; }
+    QWidget* Cptu() const { return cptu_; }
     QWidget* PileDesign() const { return pileDesign_; }
     QWidget* Results() const { return results_; }
     // The design as a case and its outcome, as far as the user has gone.
@@ -126,6 +127,8 @@ private:
     void OpenPileDesign();
     void OpenResultsScreen();
     void OpenCorrectionScreen();
+    // The CPTu screen of the sounding held, over the plot that asked for it.
+    void OpenCptu();
 
     void LoadOpenFileScreen();
     void ShowTitles(bool modal);
@@ -184,6 +187,9 @@ private:
     QWidget* pileDesign_ = nullptr;
     QWidget* results_ = nullptr;
     QWidget* correction_ = nullptr;
+    QWidget* cptu_ = nullptr;
+    // What the CPTu screen was last left with, for its next opening.
+    CptuInputs cptuInputs_;
 };
 
 } // namespace quarvex

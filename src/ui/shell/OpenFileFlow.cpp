@@ -169,6 +169,7 @@ OpenOutcome OpenFileFlow::ReadPlain(QWidget* parent)
         informationFromFile_ = false;
         soundingId_.clear();
         droppedReadings_ = 0;
+        channels_ = {};
         formatNote_.clear();
     } else {
         project_.UnitSystem = heldUnits;
@@ -186,6 +187,7 @@ OpenOutcome OpenFileFlow::TakeSounding(QWidget* parent, const Sounding& s)
     informationFromFile_ = true;
     soundingId_ = s.Info.Name;
     droppedReadings_ = s.DroppedReadings;
+    channels_ = s.Channels;
     formatNote_ = SoundingFormatNote(s);
     plotEnabled_ = true;
     readFile_ = project_.DataFileName;

@@ -81,6 +81,8 @@ public:
     // file), and the readings its file marked void.
     const std::string& SoundingId() const { return soundingId_; }
     std::int32_t DroppedReadings() const { return droppedReadings_; }
+    // The piezocone channels of the sounding held (none for a plain file).
+    const SoundingChannels& Channels() const { return channels_; }
 
 private:
     OpenOutcome UseFile(QWidget* parent, const QString& path);
@@ -106,6 +108,7 @@ private:
     std::string formatNote_;
     std::string soundingId_;
     std::int32_t droppedReadings_ = 0;
+    SoundingChannels channels_;
     SoundingFile offered_;
 };
 

@@ -188,6 +188,15 @@ TEST(CptuCase, BatchWritesTheQuantitiesWithItsOptionsAndRefusesBadOnes)
     EXPECT_EQ(csv.substr(row + 2, csv.find("\r\n", row + 2) - row - 2).find("2.5,0.52,,0.52,11,"), 0U);
     EXPECT_NE(ReadBytes(dir.dir() / "Output.dat").find("Cone Resistance: qt"), std::string::npos);
 
+    // A project keeps the channels, the inputs and qt: reopened it designs the same bytes.
+    const CommandRun save = RunCommand(dir.dir(), {gef, "--size", "14", "--resistance", "qt", "--water-depth",
+                                                   "1.1", "--output", "a.dat", "--save-project", "p.qvx"});
+    ASSERT_EQ(save.status, 0) << save.err;
+    const CommandRun reopen = RunCommand(dir.dir(), {"p.qvx", "--output", "b.dat"});
+    ASSERT_EQ(reopen.status, 0) << reopen.err;
+    EXPECT_EQ(ReadBytes(dir.dir() / "b.dat"), ReadBytes(dir.dir() / "a.dat"));
+    EXPECT_EQ(reopen.err, ""); // the saved summary agrees
+
     struct Bad {
         std::vector<std::string> args;
         int status;

@@ -133,9 +133,9 @@ TEST(FrmPlotConeData, ToolbarsInOrderWithTheirCaptions)
     FrmPlotConeData screen(p, dialogs);
     QStringList keys;
     const QStringList captions = ToolbarCaptions(screen, &keys);
-    EXPECT_EQ(keys, QStringList({"Back", "Next", "Toggle", "Zoom", "Print", "Exit"}));
+    EXPECT_EQ(keys, QStringList({"Back", "Next", "Toggle", "Zoom", "Cptu", "Print", "Exit"}));
     EXPECT_EQ(captions, QStringList({"Back      ", "    Classify Soil   ", "Depth / Elevation",
-                                     "Zoom All     ", "Print All     ", "Exit        "}));
+                                     "Zoom All     ", "CPTu", "Print All     ", "Exit        "}));
     QSignalSpy back(&screen, &FrmPlotConeData::backRequested);
     QSignalSpy next(&screen, &FrmPlotConeData::nextRequested);
     QSignalSpy exit(&screen, &FrmPlotConeData::exitRequested);
@@ -546,8 +546,8 @@ TEST(FrmPlotSoil, ToolbarKeyPressAndPrintedPage)
     ShowScreen(screen);
     QStringList keys;
     const QStringList captions = ToolbarCaptions(screen, &keys);
-    EXPECT_EQ(keys, QStringList({"Back", "Next", "Toggle", "Print", "Exit"}));
-    EXPECT_EQ(captions, QStringList({"Back     ", "     Design Pile       ", "Depth / Elevation",
+    EXPECT_EQ(keys, QStringList({"Back", "Next", "Toggle", "Cptu", "Print", "Exit"}));
+    EXPECT_EQ(captions, QStringList({"Back     ", "     Design Pile       ", "Depth / Elevation", "CPTu",
                                      "Print All       ", "Exit        "}));
     QSignalSpy next(&screen, &FrmPlotSoil::nextRequested);
     QSignalSpy back(&screen, &FrmPlotSoil::backRequested);

@@ -228,15 +228,15 @@ TEST_F(OpenFileFlowTest, DialogOffersTheDataFileFilters)
     flow.OpenDataFile(nullptr);
     ASSERT_EQ(dialogs.openRequests.size(), 1U);
     const OpenFileRequest& r = dialogs.openRequests[0];
-    // All files first and selected; the plain format's, then GEF, AGS4 and text exports.
-    EXPECT_EQ(r.filters,
-              (QStringList{"All Files (*.*)", "ASCII Files (*.dat; *.txt; *.prn)", "GEF Files (*.gef)",
-                           "AGS4 Files (*.ags)", "Text Files (*.csv; *.tsv; *.txt)"}));
+    // All files first and selected; the plain format's, then GEF, AGS4, BRO-XML and text exports.
+    EXPECT_EQ(r.filters, (QStringList{"All Files (*.*)", "ASCII Files (*.dat; *.txt; *.prn)",
+                                      "GEF Files (*.gef)", "AGS4 Files (*.ags)", "BRO-XML Files (*.xml)",
+                                      "Text Files (*.csv; *.tsv; *.txt)"}));
     EXPECT_EQ(r.startDir, QStringLiteral("/somewhere/samples"));
     // Qt's dialogs match "*" for every file and need blanks between patterns.
     EXPECT_EQ(QtFileFilter(r.filters[0]), QStringLiteral("All Files (*)"));
     EXPECT_EQ(QtFileFilter(r.filters[1]), QStringLiteral("ASCII Files (*.dat *.txt *.prn)"));
-    EXPECT_EQ(QtFileFilter(r.filters[4]), QStringLiteral("Text Files (*.csv *.tsv *.txt)"));
+    EXPECT_EQ(QtFileFilter(r.filters[5]), QStringLiteral("Text Files (*.csv *.tsv *.txt)"));
 }
 
 TEST_F(OpenFileFlowTest, CancelledOpenChangesNothingButClearsTheProjectInformation)
