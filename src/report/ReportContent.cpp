@@ -322,7 +322,7 @@ Section PileSection(const DesignCase& c, const CaseOutcome& o, const MethodTable
     } else {
         Block t = Table({"Layer", "Top (ft)", "Bottom (ft)"}, "Layers (manual)");
         for (std::size_t k = 0; k < c.manualLayers.size(); ++k)
-            t.rows.push_back({IntegerText(static_cast<long long>(k + 1)), GeneralForm(c.manualLayers[k].top),
+            t.rows.push_back({IntegerText(static_cast<long long>(k) + 1), GeneralForm(c.manualLayers[k].top),
                               GeneralForm(c.manualLayers[k].bottom)});
         s.blocks.push_back(std::move(t));
     }

@@ -310,8 +310,9 @@ void PaintGraph(QPainter& p, const QRectF& area, const Graph& g, int legendRows)
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const double x =
                 area.left() + 10 + static_cast<double>(k % static_cast<std::size_t>(columns)) * colWidth;
-            const double y =
-                top + static_cast<double>(k / static_cast<std::size_t>(columns)) * sm.lineSpacing();
+            // Entries fill a row of columns, then the next row.
+            const std::size_t row = k / static_cast<std::size_t>(columns);
+            const double y = top + static_cast<double>(row) * sm.lineSpacing();
             QPen pen(entries[k].second.first, 1.2);
             if (entries[k].second.second)
                 pen.setStyle(Qt::DashLine);
