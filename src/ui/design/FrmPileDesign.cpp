@@ -126,6 +126,14 @@ FrmPileDesign::FrmPileDesign(Project& project, Dialogs& dialogs, const MethodTab
     l2->addWidget(Label("LblSection", "Enter Pile diameter ", frame2), 2, 0);
     l2->addWidget(combSection_, 2, 1);
     l2->addWidget(Label("Label2", " inch", frame2), 2, 2);
+    // The cone resistance the methods take: qc as measured unless the
+    // engineer asks for qt, corrected for the pore pressure behind the cone.
+    combConeResistance_ = new QComboBox(frame2);
+    combConeResistance_->setObjectName("CombConeResistance");
+    combConeResistance_->addItems({"qc (as measured)", "qt (corrected for u2)"});
+    combConeResistance_->setToolTip("The cone resistance the design methods use");
+    l2->addWidget(Label("LblConeResistance", "Cone resistance used", frame2), 3, 0);
+    l2->addWidget(combConeResistance_, 3, 1);
 
     // Where the analysis starts.
     auto* frame5 = new QGroupBox(this);
@@ -448,6 +456,7 @@ void FrmPileDesign::ShowCase(const DesignCase& c, const std::vector<int>& method
     // Layers entered before need entering again only if the user asks: the
     // button reads as it does after the layer screen was completed.
     (c.manualLayers.empty() ? optAutoLayers_ : optManLayers_)->setChecked(true);
+    combConeResistance_->setCurrentIndex(c.resistance == ConeResistanceUsed::Qt ? 1 : 0);
     cmdDesign_->setText(kAnalysis);
     if (methodBoxes.size() == methodValue_.size()) {
         methodValue_ = methodBoxes;
@@ -515,6 +524,9 @@ void FrmPileDesign::StartDesignRun(const std::optional<DesignBasis>& basis)
             c.manualLayers.push_back(LayerBounds{p_.LayerTop[k], p_.LayerBottom[k]});
     c.schmertmannBox = BoxParameter(methods_, methodValue_, kSchmertmannBoxParameter);
     c.designLoad = basis;
+    c.resistance = combConeResistance_->currentIndex() == 1 ? ConeResistanceUsed::Qt : ConeResistanceUsed::Qc;
+    if (cptuInputs_ != nullptr)
+        c.cptu = *cptuInputs_;
 
     const CaseOutcome outcome = DesignAndShow(c, DesignWrites{p_.OutputFileName});
     const DesignRunResult& result = outcome.run;

@@ -44,6 +44,9 @@ public:
     // The document the run's case and outcome go to (the navigator's); without
     // one the case takes the readings the project holds.
     void SetDocument(DesignDocument* document) { document_ = document; }
+    // The CPTu screen's inputs, which a design on qt corrects with (the area
+    // ratio) and a kept project saves; none: the defaults.
+    void SetCptuInputs(const CptuInputs* inputs) { cptuInputs_ = inputs; }
 
     // Called with each modal screen of the run just before it waits (tests
     // answer the screens through it).
@@ -92,6 +95,8 @@ private:
     std::vector<QCheckBox*> chkMethod_;
     QComboBox* combShape_ = nullptr;
     QComboBox* combType_ = nullptr;
+    QComboBox* combConeResistance_ = nullptr;
+    const CptuInputs* cptuInputs_ = nullptr;
     QComboBox* combSection_ = nullptr;
     QRadioButton* optTopDefault_ = nullptr;
     QRadioButton* optTopSelect_ = nullptr;

@@ -500,6 +500,7 @@ void Navigator::OpenPileDesign()
     // It opens over the soil plot, which stays.
     auto* s = Adopt(pileDesign_, new FrmPileDesign(project_, dialogs_), "FrmPileDesign", true);
     s->SetDocument(&document_);
+    s->SetCptuInputs(&cptuInputs_);
     connect(s, &FrmPileDesign::backRequested, this, &Navigator::PileDesignBack);
     connect(s, &FrmPileDesign::otherDataRequested, this, &Navigator::OtherData);
     connect(s, &FrmPileDesign::resultsRequested, this, &Navigator::OpenResults);
