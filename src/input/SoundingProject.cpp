@@ -1,5 +1,9 @@
 #include "input/SoundingProject.h"
 
+#include "project/ProjectInformation.h"
+
+#include <algorithm>
+
 #include "input/Coordinates.h"
 #include "project/NumberText.h"
 
@@ -104,35 +108,42 @@ std::string ProjectDateText(const std::string& fileDate)
     return d;
 }
 
-void ApplySounding(Project& p, const Sounding& s)
+void PutReadings(Project& p, std::span<const Single> depth, std::span<const Single> tip,
+                 std::span<const Single> sleeve, Integer unitSystem, std::string header)
 {
-    const int n = static_cast<int>(s.Depth.size());
+    const auto n = static_cast<int>(std::min({depth.size(), tip.size(), sleeve.size()}));
     GrowReadings(p, n);
     for (int k = 1; k <= n; ++k) {
-        p.DepthData[k] = s.Depth[static_cast<std::size_t>(k - 1)];
-        p.TipData[k] = s.Tip[static_cast<std::size_t>(k - 1)];
-        p.SleeveData[k] = s.Sleeve[static_cast<std::size_t>(k - 1)];
+        const auto i = static_cast<std::size_t>(k - 1);
+        p.DepthData[k] = depth[i];
+        p.TipData[k] = tip[i];
+        p.SleeveData[k] = sleeve[i];
     }
     p.NumReadings = n;
-    p.UnitSystem = s.UnitSystem;
+    p.UnitSystem = unitSystem;
     p.ReadingsConverted = false;
-    p.FileHeader = SoundingHeader(s);
+    p.FileHeader = std::move(header);
     p.ReadError = False;
+}
 
-    InitHeader(p);
+void ApplySounding(Project& p, const Sounding& s)
+{
+    const FilePosition position = PositionFromFile(s.Info);
+    PutReadings(p, s.Depth, s.Tip, s.Sleeve, s.UnitSystem, SoundingHeader(s) + position.Note);
+
     const SoundingInfo& info = s.Info;
-    p.CPTNo = info.Name;
-    p.ProjectNumber = info.ProjectNumber;
-    p.ProjectTitle = info.ProjectTitle;
-    p.Company = info.Company;
-    p.ProjectDate = ProjectDateText(info.Date);
-    const FilePosition position = PositionFromFile(info);
-    p.Latitude = position.Latitude;
-    p.Longitude = position.Longitude;
-    p.FileHeader += position.Note;
+    ProjectInformation i;
+    i.cptNo = info.Name;
+    i.projectNumber = info.ProjectNumber;
+    i.title = info.ProjectTitle;
+    i.company = info.Company;
+    i.date = ProjectDateText(info.Date);
+    i.latitude = position.Latitude;
+    i.longitude = position.Longitude;
     if (info.GroundLevelM)
         if (const auto ft = GroundElevationFt(*info.GroundLevelM))
-            p.GroundElevation = *ft;
+            i.groundElevation = *ft;
+    PutInformation(p, i);
 }
 
 } // namespace quarvex

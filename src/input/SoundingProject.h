@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace quarvex {
@@ -22,6 +23,12 @@ namespace quarvex {
 // file writes them in a line added to FileHeader, which the project
 // information offers as its comments.
 void ApplySounding(Project& p, const Sounding& s);
+
+// Replaces the readings with these (in their units, unconverted) and sets
+// NumReadings, UnitSystem, FileHeader, ReadingsConverted = false and
+// ReadError = False: what reading a file leaves, whoever read it.
+void PutReadings(Project& p, std::span<const Single> depth, std::span<const Single> tip,
+                 std::span<const Single> sleeve, Integer unitSystem, std::string header);
 
 // A ground level in m as the project's GroundElevation in ft; nothing when that
 // is beyond a Single, which a typed elevation could not be either.

@@ -6,7 +6,9 @@
 #include "design/DesignCommon.h"
 #include "design/TipOptions.h"
 #include "input/Cleaning.h"
+#include "input/SoundingProject.h"
 #include "pipeline/CptuCase.h"
+#include "project/ProjectInformation.h"
 #include "project/Units.h"
 #include "screenlogic/DesignView.h"
 #include "screenlogic/PileChecks.h"
@@ -63,38 +65,9 @@ void PutSounding(Project& p, const SoundingData& s)
     // The open-file screen as it loads, then the reading.
     ResetOpenFileDefaults(p);
     p.NumTitleLines = s.titleLines;
-    p.UnitSystem = s.unitSystem;
     p.DataFileName = s.sourcePath;
     p.DataFileNum = NextFreeFileNumber(p);
-    const auto n = static_cast<int>(s.depth.size());
-    GrowReadings(p, n);
-    for (int k = 1; k <= n; ++k) {
-        const auto i = static_cast<std::size_t>(k - 1);
-        p.DepthData[k] = s.depth[i];
-        p.TipData[k] = s.tip[i];
-        p.SleeveData[k] = s.sleeve[i];
-    }
-    p.NumReadings = n;
-    p.ReadingsConverted = false;
-    p.FileHeader = s.header;
-    p.ReadError = False;
-}
-
-void PutInformation(Project& p, const ProjectInformation& i)
-{
-    InitHeader(p);
-    p.ProjectNumber = i.projectNumber;
-    p.Company = i.company;
-    p.ProjectTitle = i.title;
-    p.CPTStation = i.station;
-    p.StationOffset = i.offset;
-    p.GroundElevation = i.groundElevation;
-    p.StructNo = i.structNo;
-    p.Latitude = i.latitude;
-    p.Longitude = i.longitude;
-    p.ProjectDate = i.date;
-    p.CPTNo = i.cptNo;
-    p.Comments = i.comments;
+    PutReadings(p, s.depth, s.tip, s.sleeve, s.unitSystem, s.header);
 }
 
 } // namespace

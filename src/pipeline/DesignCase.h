@@ -11,6 +11,7 @@
 #include "design/DesignBasis.h"
 #include "input/Sounding.h"
 #include "project/Project.h"
+#include "project/ProjectInformation.h"
 #include "results/Corrections.h"
 
 #include <optional>
@@ -38,24 +39,6 @@ struct SoundingData {
     SoundingChannels channels;
 
     bool operator==(const SoundingData&) const = default;
-};
-
-// The project information screen's texts and the ground elevation (ft).
-struct ProjectInformation {
-    std::string projectNumber;
-    std::string company;
-    std::string title;
-    std::string station;
-    std::string offset;
-    Single groundElevation = kNoElevation;
-    std::string structNo;
-    std::string latitude;
-    std::string longitude;
-    std::string date;
-    std::string cptNo;
-    std::string comments;
-
-    bool operator==(const ProjectInformation&) const = default;
 };
 
 // The conversion factors of millivolt readings (tsf per millivolt).

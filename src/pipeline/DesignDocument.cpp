@@ -23,24 +23,6 @@ SoundingData SoundingHeld(const Project& p)
     return s;
 }
 
-ProjectInformation InformationHeld(const Project& p)
-{
-    ProjectInformation i;
-    i.projectNumber = p.ProjectNumber;
-    i.company = p.Company;
-    i.title = p.ProjectTitle;
-    i.station = p.CPTStation;
-    i.offset = p.StationOffset;
-    i.groundElevation = p.GroundElevation;
-    i.structNo = p.StructNo;
-    i.latitude = p.Latitude;
-    i.longitude = p.Longitude;
-    i.date = p.ProjectDate;
-    i.cptNo = p.CPTNo;
-    i.comments = p.Comments;
-    return i;
-}
-
 void ShowOutcome(Project& shown, const Project& designed, const MethodTable& methods)
 {
     Project& s = shown;

@@ -27,9 +27,6 @@ struct DesignDocument {
 // until they are converted, in ft and tsf after (the design of either is the same).
 SoundingData SoundingHeld(const Project& p);
 
-// The project information screen's fields as a case holds them.
-ProjectInformation InformationHeld(const Project& p);
-
 // Fills the project the screens show with what a design worked out: the
 // layers, the geometry, the tip option, the extended tip profile, the step
 // table and every method's results. Inputs the screens hold, and their state,
