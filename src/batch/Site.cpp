@@ -667,6 +667,25 @@ int SiteCommand(const Options& o)
                 return kExitRefused;
             }
         }
+        if (o.pdf) {
+            if (const auto clash = SummaryClash(*o.pdf, *soundings, inputs)) {
+                std::fputs((*clash + "\n").c_str(), stderr);
+                return kExitRefused;
+            }
+            // The site report must not take the place of a file the run writes.
+            bool taken = SameFile(*o.pdf, csvPath) || SameFile(*o.pdf, profilePath);
+            for (const SiteSounding& s : *soundings) {
+                const fs::path output = fs::path(dir) / (StemOf(s.file) + ".dat");
+                taken = taken || SameFile(*o.pdf, output.string()) ||
+                        SameFile(*o.pdf, fs::path(output).replace_extension(".pdf").string());
+            }
+            if (taken) {
+                std::fputs(
+                    ("The site report would replace a file the site run writes: " + *o.pdf + "\n").c_str(),
+                    stderr);
+                return kExitRefused;
+            }
+        }
     }
 
     int jobs = o.siteRun.jobs;

@@ -114,5 +114,20 @@ TEST(SiteReport, WithoutPlacesThePlanSaysSo)
     EXPECT_TRUE(fs::exists(scratch.dir() / "out" / "sounding_ft_tsf.pdf"));
 }
 
+// The site report may not take the place of a file the run writes (or reads).
+TEST(SiteReport, ReportInThePlaceOfTheRunsOwnFilesIsRefused)
+{
+    TempFile scratch("", "unused.txt");
+    for (const std::string& pdf :
+         {std::string("out/site.csv"), std::string("out/site-profile.csv"), std::string("out/CPT-B.pdf"),
+          std::string("out/CPT-C.dat"), kSite + "/CPT-A.ags"}) {
+        const CommandRun run = RunCommand(
+            scratch.dir(), {"site", kSite, "--size", "14", "--output-dir", "out", "--quiet", "--pdf", pdf});
+        EXPECT_EQ(run.status, 1) << pdf;
+        EXPECT_NE(run.err, "") << pdf;
+        EXPECT_FALSE(fs::exists(scratch.dir() / "out" / "site.csv")) << pdf;
+    }
+}
+
 } // namespace
 } // namespace quarvex
