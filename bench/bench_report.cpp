@@ -26,7 +26,8 @@ namespace {
 
 std::string Scratch(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / ("quarvex-bench-report-" + std::to_string(::getpid()) + name))
+    return (std::filesystem::temp_directory_path() /
+            ("quarvex-bench-report-" + std::to_string(::getpid()) + name))
         .string();
 }
 
@@ -96,7 +97,10 @@ void BM_CalculationReport4000(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(pdf));
     std::filesystem::remove(pdf);
 }
-BENCHMARK(BM_CalculationReport4000)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CalculationReport4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // The content alone (the working and the verification included).
 void BM_ReportContent4000(benchmark::State& state)
