@@ -14,8 +14,6 @@ namespace quarvex {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 bool IsUtf8(const std::string& s)
 {
     std::size_t i = 0;
@@ -56,6 +54,37 @@ bool IsUtf8(const std::string& s)
     return true;
 }
 
+// A channel's values; null where a reading has none.
+Json ChannelJson(const ChannelValues& values)
+{
+    Json a = Json::array();
+    for (const auto& v : values)
+        a.push_back(v ? SingleJson(*v) : Json(nullptr));
+    return a;
+}
+
+Json SinglesJson(const std::vector<Single>& values)
+{
+    Json a = Json::array();
+    for (const Single v : values)
+        a.push_back(SingleJson(v));
+    return a;
+}
+
+const char* UnitsName(Integer units)
+{
+    switch (units) {
+    case kUnitsMillivolts:
+        return "millivolts";
+    case kUnitsSI:
+        return "si";
+    default:
+        return "english";
+    }
+}
+
+} // namespace
+
 // Texts that are not UTF-8 (a data file's 8-bit title lines) go as their bytes.
 Json TextJson(const std::string& s)
 {
@@ -78,204 +107,10 @@ Json SingleJson(Single v)
     return d;
 }
 
-// A channel's values; null where a reading has none.
-Json ChannelJson(const ChannelValues& values)
-{
-    Json a = Json::array();
-    for (const auto& v : values)
-        a.push_back(v ? SingleJson(*v) : Json(nullptr));
-    return a;
-}
-
-Json SinglesJson(const std::vector<Single>& values)
-{
-    Json a = Json::array();
-    for (const Single v : values)
-        a.push_back(SingleJson(v));
-    return a;
-}
-
 Json OptionalSingleJson(const std::optional<Single>& v)
 {
     return v ? SingleJson(*v) : Json(nullptr);
 }
-
-const char* UnitsName(Integer units)
-{
-    switch (units) {
-    case kUnitsMillivolts:
-        return "millivolts";
-    case kUnitsSI:
-        return "si";
-    default:
-        return "english";
-    }
-}
-
-// Reads the text form member by member, remembering where it is so that a
-// refusal names the member (as a JSON pointer).
-class CaseReader {
-public:
-    std::string error;
-
-    bool Ok() const { return error.empty(); }
-
-    const Json* Member(const Json& object, const std::string& where, const char* name)
-    {
-        if (!Ok())
-            return nullptr;
-        if (!object.is_object()) {
-            Fail(where, "expected an object");
-            return nullptr;
-        }
-        const auto it = object.find(name);
-        if (it == object.end()) {
-            Fail(where + "/" + name, "is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    std::string Text(const Json& object, const std::string& where, const char* name)
-    {
-        const Json* v = Member(object, where, name);
-        if (v == nullptr)
-            return {};
-        if (v->is_string())
-            return v->get<std::string>();
-        if (v->is_object() && v->size() == 1 && v->contains("bytes") && v->at("bytes").is_array()) {
-            std::string s;
-            for (const Json& b : v->at("bytes")) {
-                if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) {
-                    Fail(where + "/" + name + "/bytes", "expected byte values 0 to 255");
-                    return {};
-                }
-                s.push_back(static_cast<char>(b.get<std::uint64_t>()));
-            }
-            return s;
-        }
-        Fail(where + "/" + name, "expected a text");
-        return {};
-    }
-
-    std::optional<Single> SingleOf(const Json& v, const std::string& where)
-    {
-        if (!Ok())
-            return std::nullopt;
-        if (!v.is_number()) {
-            Fail(where, "expected a number");
-            return std::nullopt;
-        }
-        const double d = v.get<double>();
-        // Beyond the largest Single by half a step (2^128 - 2^103) a number rounds
-        // to infinity; the largest Single's own shortest form lies just above it.
-        constexpr double kOverflow = 3.4028235677973366e38;
-        if (!std::isfinite(d) || std::fabs(d) >= kOverflow) {
-            Fail(where, "is beyond the numbers the program holds");
-            return std::nullopt;
-        }
-        // The Single whose shortest form is this number, when one is: the nearest
-        // Single to the double, or a neighbour where the double lies between two.
-        const Single f =
-            std::fabs(d) > std::numeric_limits<Single>::max()
-                ? std::copysign(std::numeric_limits<Single>::max(), static_cast<Single>(d > 0 ? 1 : -1))
-                : static_cast<Single>(d);
-        for (const Single candidate : {f, std::nextafter(f, -std::numeric_limits<Single>::infinity()),
-                                       std::nextafter(f, std::numeric_limits<Single>::infinity())}) {
-            char buf[32];
-            const auto r = std::to_chars(buf, buf + sizeof buf, candidate);
-            double back = 0;
-            std::from_chars(buf, r.ptr, back);
-            if (back == d)
-                return candidate;
-        }
-        return f;
-    }
-
-    std::optional<Single> SingleMember(const Json& object, const std::string& where, const char* name)
-    {
-        const Json* v = Member(object, where, name);
-        return v != nullptr ? SingleOf(*v, where + "/" + name) : std::nullopt;
-    }
-
-    std::optional<Single> OptionalSingle(const Json& object, const std::string& where, const char* name)
-    {
-        const Json* v = Member(object, where, name);
-        if (v == nullptr || v->is_null())
-            return std::nullopt;
-        return SingleOf(*v, where + "/" + name);
-    }
-
-    std::optional<long long> Whole(const Json& object, const std::string& where, const char* name,
-                                   long long low, long long high)
-    {
-        const Json* v = Member(object, where, name);
-        if (v == nullptr)
-            return std::nullopt;
-        if (!v->is_number_integer() || v->get<long long>() < low || v->get<long long>() > high) {
-            Fail(where + "/" + name, "expected a whole number from " +
-                                         IntegerText(static_cast<long long>(low)) + " to " +
-                                         IntegerText(static_cast<long long>(high)));
-            return std::nullopt;
-        }
-        return v->get<long long>();
-    }
-
-    std::vector<Single> Singles(const Json& object, const std::string& where, const char* name)
-    {
-        std::vector<Single> out;
-        const Json* v = Member(object, where, name);
-        if (v == nullptr)
-            return out;
-        if (!v->is_array()) {
-            Fail(where + "/" + name, "expected a list of numbers");
-            return out;
-        }
-        out.reserve(v->size());
-        std::size_t k = 0;
-        for (const Json& e : *v) {
-            const auto s = SingleOf(e, where + "/" + name + "/" + IntegerText(static_cast<long long>(k++)));
-            if (!s)
-                return {};
-            out.push_back(*s);
-        }
-        return out;
-    }
-
-    ChannelValues Channel(const Json& object, const std::string& where, const char* name)
-    {
-        ChannelValues out;
-        if (!Ok() || !object.is_object() || !object.contains(name))
-            return out;
-        const Json& v = object.at(name);
-        if (!v.is_array()) {
-            Fail(where + "/" + name, "expected a list of numbers or nulls");
-            return out;
-        }
-        out.reserve(v.size());
-        std::size_t k = 0;
-        for (const Json& e : v) {
-            const std::string at = where + "/" + name + "/" + IntegerText(static_cast<long long>(k++));
-            if (e.is_null()) {
-                out.emplace_back();
-                continue;
-            }
-            const auto s = SingleOf(e, at);
-            if (!s)
-                return {};
-            out.emplace_back(s);
-        }
-        return out;
-    }
-
-    void Fail(const std::string& where, const std::string& what)
-    {
-        if (Ok())
-            error = (where.empty() ? std::string("/") : where) + ": " + what;
-    }
-};
-
-} // namespace
 
 Json CaseToJson(const DesignCase& c)
 {
@@ -432,7 +267,7 @@ CaseTextRead CaseFromText(const std::string& text)
 CaseTextRead CaseFromJson(const Json& j, const std::string& at)
 {
     CaseTextRead out;
-    CaseReader r;
+    JsonReader r;
     DesignCase c;
     const Json* s = r.Member(j, "", "sounding");
     if (s != nullptr) {

@@ -29,8 +29,6 @@ namespace quarvex {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // A project of schema k (k >= 1) becomes one of schema k + 1 by upgrades[k - 1].
 // Schema 1 is the first, so there is nothing to upgrade yet; a new schema adds
 // its step here, and older files climb the steps one by one.
@@ -74,102 +72,20 @@ bool IsHexDigest(const std::string& s)
     return true;
 }
 
-// Texts that are not UTF-8 (a file name in a legacy encoding) go as their
-// bytes, as the case keeps its texts.
-Json TextJson(const std::string& s)
+// A summary's number: a value that is not a number as null.
+Json SummaryJson(Single v)
 {
-    try {
-        (void)Json(s).dump();
-        return s;
-    } catch (const Json::type_error&) {
-        Json bytes = Json::array();
-        for (const char c : s)
-            bytes.push_back(static_cast<unsigned char>(c));
-        return Json{{"bytes", std::move(bytes)}};
-    }
+    return std::isfinite(v) ? SingleJson(v) : Json(nullptr);
 }
 
-// A Single as the double of its shortest decimal form, which the JSON writer
-// then writes as that same short decimal; a value that is not a number as null.
-Json SingleJson(Single v)
+Json OptionalSummaryJson(const std::optional<Single>& v)
 {
-    if (!std::isfinite(v))
-        return nullptr;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
-}
-
-Json OptionalSingleJson(const std::optional<Single>& v)
-{
-    return v ? SingleJson(*v) : Json(nullptr);
+    return v ? SummaryJson(*v) : Json(nullptr);
 }
 
 // Reads the members of a project file, naming where a refusal lies.
-class Reader {
+class Reader : public JsonReader {
 public:
-    std::string error;
-
-    bool Ok() const { return error.empty(); }
-
-    void Fail(const std::string& where, const std::string& what)
-    {
-        if (Ok())
-            error = where + ": " + what;
-    }
-
-    const Json* Member(const Json& object, const std::string& where, const char* name)
-    {
-        if (!Ok())
-            return nullptr;
-        if (!object.is_object()) {
-            Fail(where.empty() ? "/" : where, "expected an object");
-            return nullptr;
-        }
-        const auto it = object.find(name);
-        if (it == object.end()) {
-            Fail(where + "/" + name, "is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    std::string Text(const Json& object, const std::string& where, const char* name)
-    {
-        const Json* v = Member(object, where, name);
-        if (v == nullptr)
-            return {};
-        if (v->is_string())
-            return v->get<std::string>();
-        if (v->is_object() && v->size() == 1 && v->contains("bytes") && v->at("bytes").is_array()) {
-            std::string s;
-            for (const Json& b : v->at("bytes")) {
-                if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) {
-                    Fail(where + "/" + name + "/bytes", "expected byte values 0 to 255");
-                    return {};
-                }
-                s.push_back(static_cast<char>(b.get<std::uint64_t>()));
-            }
-            return s;
-        }
-        Fail(where + "/" + name, "expected a text");
-        return {};
-    }
-
-    std::optional<long long> Whole(const Json& object, const std::string& where, const char* name)
-    {
-        const Json* v = Member(object, where, name);
-        if (v == nullptr)
-            return std::nullopt;
-        if (!v->is_number_integer()) {
-            Fail(where + "/" + name, "expected a whole number");
-            return std::nullopt;
-        }
-        return v->get<long long>();
-    }
-
     // A summary value: a number read back to the Single whose shortest form it
     // is, or null for one that was not a number.
     Single SummarySingle(const Json& object, const std::string& where, const char* name)
@@ -183,25 +99,7 @@ public:
             Fail(where + "/" + name, "expected a number or null");
             return 0;
         }
-        const double d = v->get<double>();
-        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<Single>::max()))) {
-            Fail(where + "/" + name, "is beyond the numbers the program holds");
-            return 0;
-        }
-        // The decimal was read into a double and rounds once more to a Single;
-        // where that second rounding misses, a neighbour has the decimal as its
-        // shortest form.
-        const auto f = static_cast<Single>(d);
-        for (const Single candidate : {f, std::nextafter(f, -std::numeric_limits<Single>::infinity()),
-                                       std::nextafter(f, std::numeric_limits<Single>::infinity())}) {
-            char buf[32];
-            const auto r = std::to_chars(buf, buf + sizeof buf, candidate);
-            double back = 0;
-            std::from_chars(buf, r.ptr, back);
-            if (back == d)
-                return candidate;
-        }
-        return f;
+        return SingleOf(*v, where + "/" + name).value_or(0);
     }
 
     std::optional<Single> OptionalSummarySingle(const Json& object, const std::string& where,
@@ -219,15 +117,15 @@ Json SummaryJson(const OutcomeSummary& s)
     Json methods = Json::array();
     for (const MethodSummary& m : s.methods) {
         methods.push_back(Json{{"key", TextJson(m.key)},
-                               {"endBearing", SingleJson(m.endBearing)},
-                               {"friction", SingleJson(m.friction)},
-                               {"ultimate", SingleJson(m.ultimate)},
-                               {"designCapacity", OptionalSingleJson(m.designCapacity)},
+                               {"endBearing", SummaryJson(m.endBearing)},
+                               {"friction", SummaryJson(m.friction)},
+                               {"ultimate", SummaryJson(m.ultimate)},
+                               {"designCapacity", OptionalSummaryJson(m.designCapacity)},
                                {"passes", m.passes ? Json(*m.passes) : Json(nullptr)},
-                               {"requiredTipDepth", OptionalSingleJson(m.requiredTipDepth)}});
+                               {"requiredTipDepth", OptionalSummaryJson(m.requiredTipDepth)}});
     }
-    return Json{{"tipDepth", OptionalSingleJson(s.tipDepth)},
-                {"requiredCapacity", OptionalSingleJson(s.requiredCapacity)},
+    return Json{{"tipDepth", OptionalSummaryJson(s.tipDepth)},
+                {"requiredCapacity", OptionalSummaryJson(s.requiredCapacity)},
                 {"methods", std::move(methods)}};
 }
 
