@@ -184,8 +184,8 @@ std::string CountWord(std::size_t n)
 // run names itself.
 const std::set<std::string>& SiteOnlyOptions()
 {
-    static const std::set<std::string> names = {"--output-dir", "--manifest", "--jobs",
-                                                "--quiet",      "--xi3",      "--xi4"};
+    static const std::set<std::string> names = {"--output-dir", "--manifest", "--jobs",        "--quiet",
+                                                "--xi3",        "--xi4",      "--summary-only"};
     return names;
 }
 const std::set<std::string>& SingleOnlyOptions()
@@ -415,6 +415,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     // Options without a value.
     const std::map<std::string, std::function<void()>> flags = {
         {"--quiet", [&] { o.siteRun.quiet = true; }},
+        {"--summary-only", [&] { o.siteRun.summaryOnly = true; }},
         {"--verify", [&] { o.verify = true; }},
     };
 
@@ -519,6 +520,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
         if (o.siteRun.inputs.empty() && !o.siteRun.manifest) {
             error = "no soundings given: data files, folders or --manifest FILE";
+            return std::nullopt;
+        }
+        if (o.siteRun.summaryOnly && o.pdf) {
+            error = "--summary-only writes no reports: leave out --pdf";
             return std::nullopt;
         }
     } else if (!inputSeen) {
@@ -744,6 +749,9 @@ Site runs (quarvex-batch site): the same pile over many soundings at once.
                               DIR/site-profile.csv those over depth
   --jobs N                    worker threads (default: one per core)
   --quiet                     no progress line on standard error
+  --summary-only              write only DIR/site.csv and DIR/site-profile.csv
+                              (the same bytes), no output file per sounding;
+                              memory stays the same for any number of soundings
   --xi3 F | F1,...,F7         correlation factor on the mean, one for every
                               number of soundings or seven for n = 1, 2, 3, 4,
                               5, 7 and 10 or more (default: the recommended

@@ -20,6 +20,9 @@ struct SiteOptions {
     std::optional<std::string> outputDir;
     int jobs = 0; // worker threads; 0: one per core
     bool quiet = false;
+    // Only site.csv and site-profile.csv: a register scanned for its statistics
+    // has no use for a file per sounding.
+    bool summaryOnly = false;
     // Correlation factors given: one value for every number of soundings, or
     // seven for n = 1, 2, 3, 4, 5, 7 and 10 or more.
     std::vector<double> xi3, xi4;

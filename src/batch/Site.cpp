@@ -5,6 +5,7 @@
 #include "design/OutputFile.h"
 #include "design/TipOptions.h"
 #include "pipeline/SiteRun.h"
+#include "project/FileReplace.h"
 #include "project/NumberText.h"
 #include "results/CsvExport.h"
 
@@ -156,9 +157,9 @@ SiteRow RowOf(const SiteSounding& s, RunResult run, std::string message)
 }
 
 // What a single run would have reported of a design, as a row's value: the
-// refusal, the failure, the output file that could not be written, or the
-// capacities.
-void TakeOutcome(SiteRowResult&& row, RunResult& run, std::string& message)
+// refusal, the failure, the output file that could not be written (when one
+// was to be written), or the capacities.
+void TakeOutcome(SiteRowResult&& row, bool writesOutput, RunResult& run, std::string& message)
 {
     const auto refuse = [&](std::string text) {
         run.status = kExitRefused;
@@ -171,7 +172,7 @@ void TakeOutcome(SiteRowResult&& row, RunResult& run, std::string& message)
     const CaseOutcome& out = *row.outcome;
     if (!out.Completed())
         return refuse(out.run.message ? out.run.message->text : std::string(kMsgAnalysisError));
-    if (!out.run.exported)
+    if (writesOutput && !out.run.exported)
         return refuse(out.run.message ? out.run.message->text
                                       : "Could not write to file: " + out.project->OutputFileName);
     run.designed = CapacitiesOf(*out.project, out.decision, true);
@@ -322,6 +323,81 @@ std::optional<std::string> SummaryClash(const std::string& path, const std::vect
     return DataFileClashText(path, soundings[data->second].file);
 }
 
+// The same question without a table of every data file: a summary that does
+// not exist yet clashes with nothing, so a register only pays for the look-ups
+// when it writes over earlier summaries.
+std::optional<std::string> SummaryClashScanning(const std::string& path,
+                                                const std::vector<SiteSounding>& soundings)
+{
+    const auto id = IdentityOf(path);
+    if (!id)
+        return std::nullopt;
+    for (const SiteSounding& s : soundings)
+        if (IdentityOf(s.file) == id)
+            return DataFileClashText(path, s.file);
+    return std::nullopt;
+}
+
+// site.csv written as its rows come, through a part file that replaces the
+// earlier summary only once the statistics close it.
+class StreamedFile {
+public:
+    explicit StreamedFile(const std::string& path) : plan_(PlanReplacement(path))
+    {
+        if (plan_)
+            file_ = std::fopen(plan_->writeName.c_str(), "wb");
+    }
+    StreamedFile(const StreamedFile&) = delete;
+    StreamedFile& operator=(const StreamedFile&) = delete;
+    ~StreamedFile()
+    {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+            DropReplacement(*plan_);
+        }
+    }
+
+    bool Opened() const { return file_ != nullptr; }
+
+    // Rows gather into a buffer that goes out in large writes.
+    void Add(const std::string& text)
+    {
+        buffer_ += text;
+        if (buffer_.size() >= kFlushAt)
+            Flush();
+    }
+
+    bool Finish()
+    {
+        if (file_ == nullptr)
+            return false;
+        Flush();
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (failed_ || !closed) {
+            DropReplacement(*plan_);
+            return false;
+        }
+        return CompleteReplacement(*plan_);
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = 1 << 16;
+
+    void Flush()
+    {
+        if (file_ != nullptr && !buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+            failed_ = true;
+        buffer_.clear();
+    }
+
+    std::optional<ReplacementPlan> plan_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    bool failed_ = false;
+};
+
 } // namespace
 
 Options SoundingOptions(const Options& site, const SiteSounding& s)
@@ -342,22 +418,30 @@ Options SoundingOptions(const Options& site, const SiteSounding& s)
     return o;
 }
 
-SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
-                   const std::function<void(int done)>& progress)
+namespace {
+
+// The site run proper: every sounding designed on the workers, its row handed
+// to `each` in the list's order and its statistics gathered; the rows
+// themselves are the caller's to keep or to drop.
+SiteResult RunSiteFolding(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+                          bool writesOutputs, const std::function<void(std::size_t, SiteRow&&)>& each,
+                          const std::function<void(int done)>& progress)
 {
     const std::size_t total = soundings.size();
     SiteResult site;
-    site.rows.resize(total);
 
     // A sounding whose output would replace its own data file is refused as a
     // single run refuses it, and so is one whose output is another sounding's
     // data file (outputs are named after their soundings: "out/b.dat" is the
     // output of "x/b.txt"). Two soundings whose files share a name would write
     // one output file; the first in the list keeps it.
-    std::vector<std::optional<std::string>> refusal(total);
+    // Without output files there is nothing to refuse, nor a refusal to keep
+    // per sounding.
+    std::vector<std::optional<std::string>> refusal(writesOutputs ? total : 0);
     std::map<std::string, std::size_t> taken;
-    const std::map<FileIdentity, std::size_t> inputs = DataFileIdentities(soundings);
-    for (std::size_t k = 0; k < total; ++k) {
+    const std::map<FileIdentity, std::size_t> inputs =
+        writesOutputs ? DataFileIdentities(soundings) : std::map<FileIdentity, std::size_t>();
+    for (std::size_t k = 0; k < refusal.size(); ++k) {
         const Options single = SoundingOptions(o, soundings[k]);
         const auto [it, fresh] = taken.emplace(*single.output, k);
         const auto id = IdentityOf(*single.output);
@@ -374,24 +458,29 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
                          soundings[it->second].file + ")";
     }
 
-    // How far each sounding's reading got, for its row; written by the worker
-    // that makes the sounding's case, read when its row is folded.
+    // How far each sounding's reading got, for its row; put by the worker
+    // that makes the sounding's case, taken when its row is folded, so that
+    // only the soundings in flight have an entry.
     struct ReadFacts {
         bool read = false;
         long readings = 0;
         float firstDepth = 0;
         float lastDepth = 0;
     };
-    std::vector<ReadFacts> facts(total);
+    std::mutex factsMutex;
+    std::map<std::size_t, ReadFacts> facts;
     const auto make = [&](std::size_t k) {
         SiteCase c;
-        if (refusal[k]) {
+        if (writesOutputs && refusal[k]) {
             c.refusal = *refusal[k];
             return c;
         }
         const Options single = SoundingOptions(o, soundings[k]);
         OptionsCase made = CaseFromOptions(single, false);
-        facts[k] = ReadFacts{made.read, made.readings, made.firstDepth, made.lastDepth};
+        {
+            const std::lock_guard<std::mutex> lock(factsMutex);
+            facts[k] = ReadFacts{made.read, made.readings, made.firstDepth, made.lastDepth};
+        }
         if (made.refusal) {
             c.refusal = std::move(made.refusal);
             return c;
@@ -399,18 +488,27 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
         c.designCase = std::move(made.designCase);
         c.prepared = std::move(made.prepared);
         c.writes.outputFile = single.output.value_or(kDefaultOutputFileName);
+        c.writes.writeOutput = writesOutputs;
         return c;
     };
     // Rows arrive in the list's order, so the statistics are the same whatever
     // the jobs; the depth profile is dropped once it is in the statistics.
     const auto fold = [&](std::size_t k, SiteRowResult&& row) {
+        ReadFacts read;
+        {
+            const std::lock_guard<std::mutex> lock(factsMutex);
+            if (const auto it = facts.find(k); it != facts.end()) {
+                read = it->second;
+                facts.erase(it);
+            }
+        }
         RunResult run;
-        run.read = facts[k].read;
-        run.readings = facts[k].readings;
-        run.firstDepth = facts[k].firstDepth;
-        run.lastDepth = facts[k].lastDepth;
+        run.read = read.read;
+        run.readings = read.readings;
+        run.firstDepth = read.firstDepth;
+        run.lastDepth = read.lastDepth;
         std::string message;
-        TakeOutcome(std::move(row), run, message);
+        TakeOutcome(std::move(row), writesOutputs, run, message);
         if (run.status == kExitOk && run.designed && run.designed->tipStep != 0)
             Fold(*run.designed, site);
         if (run.designed) {
@@ -418,7 +516,7 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
             for (MethodCapacities& m : run.designed->methods)
                 m.ultimates = {};
         }
-        site.rows[k] = RowOf(soundings[k], std::move(run), std::move(message));
+        each(k, RowOf(soundings[k], std::move(run), std::move(message)));
     };
     class Reporter : public SiteFeedback {
     public:
@@ -436,6 +534,26 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
     return site;
 }
 
+} // namespace
+
+SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+                   const std::function<void(int done)>& progress)
+{
+    std::vector<SiteRow> rows(soundings.size());
+    SiteResult site = RunSiteFolding(
+        o, soundings, jobs, true, [&](std::size_t k, SiteRow&& row) { rows[k] = std::move(row); }, progress);
+    site.rows = std::move(rows);
+    return site;
+}
+
+SiteResult RunSiteSummaryOnly(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+                              const std::function<void(const SiteRow&)>& each,
+                              const std::function<void(int done)>& progress)
+{
+    return RunSiteFolding(
+        o, soundings, jobs, false, [&](std::size_t, SiteRow&& row) { each(row); }, progress);
+}
+
 CorrelationFactors SiteFactors(const Options& o)
 {
     CorrelationFactors f = RecommendedCorrelationFactors();
@@ -450,8 +568,7 @@ CorrelationFactors SiteFactors(const Options& o)
     return f;
 }
 
-std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, bool withLoad,
-                        const MethodTable& methods)
+std::string SiteCsvHeading(bool withLoad, const MethodTable& methods)
 {
     std::string t = "Name,File,Readings,FirstDepth,LastDepth,Status,Message,TipDepth";
     for (const MethodEntry& m : methods)
@@ -460,33 +577,42 @@ std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, 
         for (const MethodEntry& m : methods)
             t += "," + m.key + "Design," + m.key + "Pass";
     t += "\r\n";
+    return t;
+}
 
+std::string SiteCsvRow(const SiteRow& row, bool withLoad, const MethodTable& methods)
+{
     const std::size_t capacityCells = methods.size() * 3;
     const std::size_t loadCells = withLoad ? methods.size() * 2 : 0;
-    for (const SiteRow& row : r.rows) {
-        t += CsvCell(row.sounding.name) + "," + CsvCell(row.sounding.file) + ",";
-        if (row.run.read)
-            t += IntegerText(row.run.readings) + "," + GeneralForm(row.run.firstDepth) + "," +
-                 GeneralForm(row.run.lastDepth);
-        else
+    std::string t = CsvCell(row.sounding.name) + "," + CsvCell(row.sounding.file) + ",";
+    if (row.run.read)
+        t += IntegerText(row.run.readings) + "," + GeneralForm(row.run.firstDepth) + "," +
+             GeneralForm(row.run.lastDepth);
+    else
+        t += ",,";
+    t += std::string(",") + (row.ok ? "ok" : "failed") + "," + CsvCell(row.message) + ",";
+    const DesignedCapacities* d = row.ok && row.run.designed->tipStep != 0 ? &*row.run.designed : nullptr;
+    if (d != nullptr) {
+        t += GeneralForm(d->tipDepth);
+        for (const MethodCapacities& m : d->methods)
+            t += "," + GeneralForm(m.endBearing) + "," + GeneralForm(m.friction) + "," +
+                 GeneralForm(m.ultimate);
+        for (std::size_t k = 0; k < d->designAtTip.size() && withLoad; ++k)
+            t += "," + GeneralForm(d->designAtTip[k]) + "," + (d->passes[k] ? "pass" : "fail");
+        for (std::size_t k = d->designAtTip.size(); k < methods.size() && withLoad; ++k)
             t += ",,";
-        t += std::string(",") + (row.ok ? "ok" : "failed") + "," + CsvCell(row.message) + ",";
-        const DesignedCapacities* d = row.ok && row.run.designed->tipStep != 0 ? &*row.run.designed : nullptr;
-        if (d != nullptr) {
-            t += GeneralForm(d->tipDepth);
-            for (const MethodCapacities& m : d->methods)
-                t += "," + GeneralForm(m.endBearing) + "," + GeneralForm(m.friction) + "," +
-                     GeneralForm(m.ultimate);
-            for (std::size_t k = 0; k < d->designAtTip.size() && withLoad; ++k)
-                t += "," + GeneralForm(d->designAtTip[k]) + "," + (d->passes[k] ? "pass" : "fail");
-            for (std::size_t k = d->designAtTip.size(); k < methods.size() && withLoad; ++k)
-                t += ",,";
-        } else {
-            t += std::string(capacityCells + loadCells, ',');
-        }
-        t += "\r\n";
+    } else {
+        t += std::string(capacityCells + loadCells, ',');
     }
+    t += "\r\n";
+    return t;
+}
 
+std::string SiteCsvStatistics(const SiteResult& r, const CorrelationFactors& factors, bool withLoad,
+                              const MethodTable& methods)
+{
+    const std::size_t loadCells = withLoad ? methods.size() * 2 : 0;
+    std::string t;
     // The statistics of the capacities at each sounding's pile tip.
     const char* names[] = {"n", "mean", "minimum", "standard deviation", "xi3", "xi4", "characteristic"};
     for (int line = 0; line < 7; ++line) {
@@ -530,6 +656,15 @@ std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, 
         t += std::string(loadCells, ',') + "\r\n";
     }
     return t;
+}
+
+std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, bool withLoad,
+                        const MethodTable& methods)
+{
+    std::string t = SiteCsvHeading(withLoad, methods);
+    for (const SiteRow& row : r.rows)
+        t += SiteCsvRow(row, withLoad, methods);
+    return t + SiteCsvStatistics(r, factors, withLoad, methods);
 }
 
 std::string SiteProfileText(const SiteResult& r, const CorrelationFactors& factors,
@@ -658,7 +793,14 @@ int SiteCommand(const Options& o)
 
     const std::string csvPath = (fs::path(dir) / kSiteCsvName).string();
     const std::string profilePath = (fs::path(dir) / kSiteProfileName).string();
-    {
+    if (o.siteRun.summaryOnly) {
+        for (const std::string& path : {csvPath, profilePath}) {
+            if (const auto clash = SummaryClashScanning(path, *soundings)) {
+                std::fputs((*clash + "\n").c_str(), stderr);
+                return kExitRefused;
+            }
+        }
+    } else {
         // Refused before any sounding is run: the summaries are written last.
         const auto inputs = DataFileIdentities(*soundings);
         for (const std::string& path : {csvPath, profilePath}) {
@@ -713,16 +855,60 @@ int SiteCommand(const Options& o)
     std::function<void(int)> report;
     if (!o.siteRun.quiet)
         report = progress;
-    const SiteResult site = RunSite(o, *soundings, jobs, report);
-    if (shown && terminal) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fputs(("\r" + ProgressText(total, total, seconds) + "\x1b[K\n").c_str(), stderr);
+    const auto endProgress = [&] {
+        if (shown && terminal) {
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::fputs(("\r" + ProgressText(total, total, seconds) + "\x1b[K\n").c_str(), stderr);
+        }
+    };
+    const CorrelationFactors factors = SiteFactors(o);
+    const bool withLoad = o.designLoad.has_value();
+    const auto finalLines = [&](int status, long long designed) {
+        std::string out = "Site: " + IntegerText(total) + " soundings, " + IntegerText(designed) +
+                          " designed, " + IntegerText(total - designed) + " failed\n";
+        if (status == kExitOk)
+            out += "The site summary was written to file: " + csvPath +
+                   "\nThe depth profile was written to file: " + profilePath + "\n";
+        return out;
+    };
+
+    if (o.siteRun.summaryOnly) {
+        // The rows go to site.csv as they are folded and are then dropped.
+        StreamedFile csv(csvPath);
+        if (!csv.Opened()) {
+            std::fputs(("Could not write to file: " + csvPath + "\n").c_str(), stderr);
+            return kExitRefused;
+        }
+        csv.Add(SiteCsvHeading(withLoad));
+        long long designed = 0;
+        const SiteResult site = RunSiteSummaryOnly(
+            o, *soundings, jobs,
+            [&](const SiteRow& row) {
+                designed += row.ok ? 1 : 0;
+                csv.Add(SiteCsvRow(row, withLoad));
+            },
+            report);
+        endProgress();
+        csv.Add(SiteCsvStatistics(site, factors, withLoad));
+        int status = kExitOk;
+        if (!csv.Finish()) {
+            std::fputs(("Could not write to file: " + csvPath + "\n").c_str(), stderr);
+            status = kExitRefused;
+        }
+        if (!WriteFileReplacing(profilePath, SiteProfileText(site, factors))) {
+            std::fputs(("Could not write to file: " + profilePath + "\n").c_str(), stderr);
+            status = kExitRefused;
+        }
+        std::fputs(finalLines(status, designed).c_str(), stdout);
+        return status;
     }
 
-    const CorrelationFactors factors = SiteFactors(o);
+    const SiteResult site = RunSite(o, *soundings, jobs, report);
+    endProgress();
+
     int status = kExitOk;
-    if (!WriteFileReplacing(csvPath, SiteCsvText(site, factors, o.designLoad.has_value()))) {
+    if (!WriteFileReplacing(csvPath, SiteCsvText(site, factors, withLoad))) {
         std::fputs(("Could not write to file: " + csvPath + "\n").c_str(), stderr);
         status = kExitRefused;
     }
@@ -733,11 +919,7 @@ int SiteCommand(const Options& o)
     if (o.pdf && !WriteSiteReports(o, site, factors))
         status = kExitRefused;
     const auto ok = std::count_if(site.rows.begin(), site.rows.end(), [](const SiteRow& r) { return r.ok; });
-    std::string out = "Site: " + IntegerText(total) + " soundings, " + IntegerText(ok) + " designed, " +
-                      IntegerText(total - ok) + " failed\n";
-    if (status == kExitOk)
-        out += "The site summary was written to file: " + csvPath +
-               "\nThe depth profile was written to file: " + profilePath + "\n";
+    std::string out = finalLines(status, ok);
     if (status == kExitOk && o.pdf)
         out += "The calculation reports were written beside the output files, and the site report to file: " +
                *o.pdf + "\n";

@@ -71,6 +71,14 @@ struct SiteResult {
 SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
                    const std::function<void(int done)>& progress = {});
 
+// The same run for a register: no sounding writes its output file, and no row
+// is kept; each is handed to `each` in the list's order (on the calling
+// thread or a worker, one at a time) and the result holds only the
+// statistics, whose size depends on the depths reached, not on the soundings.
+SiteResult RunSiteSummaryOnly(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+                              const std::function<void(const SiteRow&)>& each,
+                              const std::function<void(int done)>& progress = {});
+
 // The correlation factors in force: the recommended ones, or those given.
 CorrelationFactors SiteFactors(const Options& o);
 
@@ -79,6 +87,12 @@ CorrelationFactors SiteFactors(const Options& o);
 // capacity columns are those of `methods`, the table the soundings were run with.
 std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, bool withLoad,
                         const MethodTable& methods = DefaultMethods());
+// site.csv in its three parts, so that rows can be written as they come:
+// SiteCsvText is the heading, every row and the statistics.
+std::string SiteCsvHeading(bool withLoad, const MethodTable& methods = DefaultMethods());
+std::string SiteCsvRow(const SiteRow& row, bool withLoad, const MethodTable& methods = DefaultMethods());
+std::string SiteCsvStatistics(const SiteResult& r, const CorrelationFactors& factors, bool withLoad,
+                              const MethodTable& methods = DefaultMethods());
 // site-profile.csv: per depth and method the statistics of the ultimate
 // capacity over the soundings that reach that depth, and its characteristic value.
 std::string SiteProfileText(const SiteResult& r, const CorrelationFactors& factors,

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,9 +42,15 @@ SiteRunSummary RunSite(std::size_t count, int jobs, const std::function<SiteCase
                        const MethodTable& methods)
 {
     SiteRunSummary summary;
+    const std::size_t workers =
+        count == 0 ? 0 : std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, count);
+    // Rows finished ahead of the next one to fold wait here. A worker that
+    // runs ahead by more than the window waits for the fold to catch up, so
+    // that a slow sounding never makes the waiting rows grow with the site.
+    const std::size_t window = 8 * std::max<std::size_t>(workers, 1);
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<std::optional<SiteRowResult>> finished(count);
+    std::map<std::size_t, SiteRowResult> finished;
     std::size_t folded = 0; // rows before this one have been folded
     std::size_t done = 0;
     std::atomic<std::size_t> next{0};
@@ -58,22 +65,26 @@ SiteRunSummary RunSite(std::size_t count, int jobs, const std::function<SiteCase
             const std::size_t k = next.fetch_add(1);
             if (k >= count)
                 return;
+            if (k >= window) {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return k < folded + window; });
+            }
             SiteRowResult row = cancelled.load() ? SiteRowResult{} : DesignOne(make, k, methods);
             const std::lock_guard<std::mutex> lock(mutex);
             if (row.started)
                 ++summary.started;
-            finished[k] = std::move(row);
+            finished.emplace(k, std::move(row));
             ++done;
-            for (; folded < count && finished[folded]; ++folded) {
-                fold(folded, std::move(*finished[folded]));
-                finished[folded].reset();
+            for (auto first = finished.begin(); first != finished.end() && first->first == folded;
+                 first = finished.begin()) {
+                fold(folded, std::move(first->second));
+                finished.erase(first);
+                ++folded;
             }
             changed.notify_all();
         }
     };
 
-    const std::size_t workers =
-        count == 0 ? 0 : std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, count);
     std::vector<std::thread> pool;
     pool.reserve(workers);
     for (std::size_t w = 0; w < workers; ++w)

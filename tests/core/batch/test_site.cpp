@@ -430,6 +430,85 @@ TEST_F(Site, NoWriteReplacesASoundingsDataFile)
     EXPECT_FALSE(fs::exists(root / "guard" / "b.dat"));
 }
 
+TEST_F(Site, SummaryOnlyWritesTheSameTwoSummariesAndNothingElse)
+{
+    // With and without a design load (its columns), on one worker and on
+    // several: the bytes of the full run's summaries, and no sounding's file.
+    struct Case {
+        std::string name;
+        std::vector<std::string> extra;
+        const char* jobs;
+    };
+    const std::vector<Case> cases = {
+        {"plain1", {}, "1"},
+        {"plain4", {}, "4"},
+        {"load3", {"--load", "60", "--tip", "40"}, "3"},
+    };
+    for (const Case& c : cases) {
+        fs::path full = Out("1");
+        std::string fullCounts = runs_["1"].out;
+        if (!c.extra.empty()) {
+            full = dir_->dir() / ("full-" + c.name);
+            std::vector<std::string> args = {
+                "site",   "--manifest", "manifest.csv", "--output-dir", full.string(),
+                "--jobs", "2",          "--quiet",      "--size",       "14"};
+            args.insert(args.end(), c.extra.begin(), c.extra.end());
+            const CommandRun fullRun = RunCommand(dir_->dir(), args);
+            ASSERT_EQ(fullRun.status, 0) << c.name;
+            fullCounts = fullRun.out;
+        }
+        const fs::path summary = dir_->dir() / ("summary-" + c.name);
+        std::vector<std::string> args = {"site",           "--manifest", "manifest.csv",  "--output-dir",
+                                         summary.string(), "--jobs",     c.jobs,          "--quiet",
+                                         "--size",         "14",         "--summary-only"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CommandRun run = RunCommand(dir_->dir(), args);
+        EXPECT_EQ(run.status, 0) << c.name << run.err;
+        EXPECT_EQ(run.err, "") << c.name;
+        // The counts line as the full run printed it.
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), fullCounts.substr(0, fullCounts.find('\n')))
+            << c.name;
+
+        std::set<std::string> names;
+        for (const auto& f : fs::directory_iterator(summary))
+            names.insert(f.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"site.csv", "site-profile.csv"})) << c.name;
+        for (const char* name : {"site.csv", "site-profile.csv"}) {
+            const std::string expected = ReadBytes(full / name);
+            ASSERT_GT(expected.size(), 100U) << c.name << " " << name;
+            EXPECT_EQ(ReadBytes(summary / name), expected) << c.name << " " << name;
+        }
+    }
+}
+
+TEST_F(Site, SummaryOnlyLeavesEarlierOutputFilesAndRefusesToReplaceADataFile)
+{
+    // A register rerun into a folder of earlier outputs leaves them alone.
+    const fs::path summary = dir_->dir() / "summary-rerun";
+    fs::create_directories(summary);
+    const std::string stem = fs::path(entries_[0].path).stem().string();
+    WriteWholeFile((summary / (stem + ".dat")).string(), "earlier output");
+    const std::vector<std::string> args = {
+        "site", "--manifest", "manifest.csv", "--output-dir", summary.string(), "--jobs",
+        "2",    "--quiet",    "--size",       "14",           "--summary-only"};
+    EXPECT_EQ(RunCommand(dir_->dir(), args).status, 0);
+    EXPECT_EQ(ReadBytes(summary / (stem + ".dat")), "earlier output");
+    EXPECT_EQ(ReadBytes(summary / "site.csv"), ReadBytes(Out("1") / "site.csv"));
+
+    // A data file named site.csv in the output folder is not written over.
+    const fs::path clash = dir_->dir() / "summary-clash";
+    fs::create_directories(clash);
+    const std::string data = ReadBytes(entries_[0].path);
+    WriteWholeFile((clash / "site.csv").string(), data);
+    const CommandRun r = RunCommand(clash, {"site", "site.csv", "--units", entries_[0].units, "--title-lines",
+                                            entries_[0].titleLines, "--output-dir", ".", "--size", "14",
+                                            "--quiet", "--summary-only"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("site.csv"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(clash / "site.csv"), data);
+    EXPECT_FALSE(fs::exists(clash / "site-profile.csv"));
+}
+
 TEST(SiteUsage, ErrorsExitWith2AndWriteNothing)
 {
     TempFile dir("", "unused");
@@ -466,6 +545,9 @@ TEST(SiteUsage, ErrorsExitWith2AndWriteNothing)
         {{"a.txt", "--size", "14", "--jobs", "2"}, "site runs only"},
         {{"site", "--manifest", "missing.csv", "--output-dir", "o", "--size", "14"},
          "cannot read the manifest"},
+        {{"site", "a.txt", "--output-dir", "o", "--size", "14", "--summary-only", "--pdf", "s.pdf"},
+         "--summary-only writes no reports"},
+        {{"a.txt", "--size", "14", "--summary-only"}, "site runs only"},
     };
     const std::map<std::string, std::string> manifestMessages = {
         {"unknown-column.csv", "line 1: unknown column 'depth'"},
@@ -495,7 +577,7 @@ TEST(SiteUsage, HelpNamesTheSiteOptions)
     TempFile dir("", "unused");
     const CommandRun r = RunCommand(dir.dir(), {"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* option :
-         {"quarvex-batch site", "--manifest", "--output-dir", "--jobs", "--quiet", "--xi3", "--xi4"})
+    for (const char* option : {"quarvex-batch site", "--manifest", "--output-dir", "--jobs", "--quiet",
+                               "--xi3", "--xi4", "--summary-only"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace quarvex;
@@ -130,4 +132,47 @@ TEST(SiteRun, RowsInListOrderOnAnyWorkersAndACancelLeavesNothingHalfDone)
     }
     for (const auto& entry : fs::directory_iterator(dir.dir()))
         EXPECT_EQ(entry.path().string().find(".part~"), std::string::npos) << entry.path();
+}
+
+TEST(SiteRun, ASlowSoundingHoldsTheOthersBackInsteadOfPilingUpTheirRows)
+{
+    // The first sounding is held until the other worker has stopped taking
+    // soundings; without a bound it would run through the whole list and keep
+    // every row waiting for the first.
+    constexpr std::size_t kRows = 2000;
+    std::atomic<std::size_t> made{0};
+    std::size_t madeWhileHeld = 0;
+    std::vector<std::size_t> order;
+    const SiteRunSummary s = RunSite(
+        kRows, 2,
+        [&](std::size_t k) {
+            SiteCase c;
+            c.refusal = "refused on purpose";
+            if (k != 0) {
+                made.fetch_add(1);
+                return c;
+            }
+            for (std::size_t before = made.load(), quiet = 0, rounds = 0; quiet < 20 && rounds < 500;
+                 ++quiet, ++rounds) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                const std::size_t now = made.load();
+                if (now != before || now == 0)
+                    quiet = 0;
+                before = now;
+                if (now + 1 >= kRows)
+                    break;
+            }
+            madeWhileHeld = made.load();
+            return c;
+        },
+        [&](std::size_t k, SiteRowResult&& row) {
+            EXPECT_EQ(row.refusal.value_or(""), "refused on purpose");
+            order.push_back(k);
+        });
+    EXPECT_EQ(s.started, kRows);
+    EXPECT_GT(madeWhileHeld, 0U);
+    EXPECT_LT(madeWhileHeld, kRows / 10);
+    ASSERT_EQ(order.size(), kRows);
+    for (std::size_t k = 0; k < kRows; ++k)
+        ASSERT_EQ(order[k], k);
 }
