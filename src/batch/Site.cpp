@@ -291,9 +291,15 @@ std::optional<std::vector<SiteSounding>> ListSiteSoundings(const Options& o, std
         } else {
             files.push_back(input); // a file that cannot be read fails in its row
         }
-        for (const std::string& f : files)
-            list.push_back(SiteSounding{f, StemOf(f), std::nullopt, std::nullopt, std::nullopt});
+        // Moved rather than copied: a register's folder holds many names.
+        list.reserve(list.size() + files.size());
+        for (std::string& f : files) {
+            std::string name = StemOf(f);
+            list.push_back(
+                SiteSounding{std::move(f), std::move(name), std::nullopt, std::nullopt, std::nullopt});
+        }
     }
+    list.shrink_to_fit();
     if (list.empty()) {
         error = "no soundings to run";
         return std::nullopt;
