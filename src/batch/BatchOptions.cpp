@@ -366,6 +366,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
          [&](const std::string& v) { return ParseCptuNumber("--area-ratio", v, o.areaRatio, error); }},
         {"--unit-weight",
          [&](const std::string& v) { return ParseCptuNumber("--unit-weight", v, o.unitWeight, error); }},
+        {"--unit-weight-layers",
+         [&](const std::string& v) {
+             o.unitWeightLayers.clear();
+             for (const std::string& item : SplitCommas(v)) {
+                 const std::size_t colon = item.find(':');
+                 const auto bottom =
+                     colon == std::string::npos ? std::nullopt : ToSingle(item.substr(0, colon));
+                 const auto gamma =
+                     colon == std::string::npos ? std::nullopt : ToSingle(item.substr(colon + 1));
+                 if (!bottom || !gamma) {
+                     error =
+                         "--unit-weight-layers takes BOTTOM:KN_M3 pairs separated by commas, not '" + v + "'";
+                     return false;
+                 }
+                 o.unitWeightLayers.push_back(UnitWeightLayer{*bottom, *gamma});
+             }
+             return true;
+         }},
         {"--resistance",
          [&](const std::string& v) {
              if (v != "qc" && v != "qt") {
@@ -710,6 +728,9 @@ Piezocone (CPTu):
                               else 0.8)
   --unit-weight KN_M3         one unit weight for every reading instead of
                               Robertson and Cabal's correlation
+  --unit-weight-layers B1:G1,B2:G2,...
+                              unit weights per layer instead: G1 kN/m3 down to
+                              B1 m, G2 down to B2, ...; the last holds below
   --resistance qc|qt          the cone resistance the methods take: qc as
                               measured (default) or qt, corrected for the pore
                               pressure u2; the output file then says so

@@ -2,6 +2,7 @@
 // Command-line options of quarvex-batch: each stands for a choice a person makes
 // on one of the screens, kept as the text typed there.
 
+#include "classification/Cptu.h"
 #include "design/Methods.h"
 #include "input/formats/Readers.h"
 #include "screenlogic/DesignLoadEntry.h"
@@ -84,8 +85,9 @@ struct Options {
     std::optional<std::string> cptuCsv;
     std::optional<Single> waterDepth; // m below ground; negative above it
     std::optional<Single> areaRatio;
-    std::optional<Single> unitWeight; // kN/m3, in place of the correlation
-    bool correctedResistance = false; // --resistance qt
+    std::optional<Single> unitWeight;              // kN/m3, in place of the correlation
+    std::vector<UnitWeightLayer> unitWeightLayers; // --unit-weight-layers
+    bool correctedResistance = false;              // --resistance qt
 
     // The built-in verification report instead of a design.
     bool verify = false;

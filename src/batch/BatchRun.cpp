@@ -258,8 +258,15 @@ std::optional<std::string> TypeCptuInputs(const Options& o, DesignCase& c)
         c.cptu.waterDepth = *o.waterDepth;
     if (o.areaRatio)
         c.cptu.areaRatio = *o.areaRatio;
-    if (o.unitWeight)
+    if (o.unitWeight) {
         c.cptu.unitWeight = *o.unitWeight;
+        c.cptu.unitWeightLayers.clear();
+    }
+    if (!o.unitWeightLayers.empty()) {
+        c.cptu.unitWeightLayers = o.unitWeightLayers;
+        if (!o.unitWeight)
+            c.cptu.unitWeight.reset();
+    }
     if (const auto refused = CheckCptuInputs(c.cptu))
         return refused->message;
     return std::nullopt;

@@ -24,6 +24,15 @@ Single NormalisedResistance(Single qtKpa, Single sigmaV0, Single sigmaV0Effectiv
     return ((qtKpa - sigmaV0) / kAtmosphericPressure) * std::pow(kAtmosphericPressure / sigmaV0Effective, n);
 }
 
+// A reading on a layer's bottom belongs to that layer.
+Single LayerUnitWeight(const std::vector<UnitWeightLayer>& layers, Single depth)
+{
+    for (const UnitWeightLayer& l : layers)
+        if (depth <= l.bottom)
+            return l.gamma;
+    return layers.back().gamma;
+}
+
 } // namespace
 
 Single CorrectedConeResistance(Single qc, Single u2, Single areaRatio)
@@ -136,7 +145,9 @@ CptuProfile DeriveCptu(const CptuReadings& readings, const CptuInputs& inputs)
         if (qtKpa > 0)
             r.rf = r.fs / qtKpa * 100;
 
-        if (inputs.unitWeight) {
+        if (!inputs.unitWeightLayers.empty()) {
+            r.gamma = LayerUnitWeight(inputs.unitWeightLayers, r.depth);
+        } else if (inputs.unitWeight) {
             r.gamma = *inputs.unitWeight;
         } else if (const auto g = r.rf ? UnitWeightCorrelation(qtKpa, *r.rf) : std::nullopt) {
             r.gamma = *g;

@@ -18,6 +18,15 @@ inline constexpr Single kAtmosphericPressure = 100; // kPa, the normalising stre
 inline constexpr Single kDefaultAreaRatio = 0.8F;   // what most cones have, when the file is silent
 inline constexpr Single kFirstUnitWeight = 18;      // kN/m3, where the correlation cannot start
 
+// One layer's unit weight: it holds from the bottom of the layer above (or
+// the ground surface) down to `bottom` (m).
+struct UnitWeightLayer {
+    Single bottom = 0;
+    Single gamma = 0; // kN/m3
+
+    bool operator==(const UnitWeightLayer&) const = default;
+};
+
 // The user's choices for the stresses. Every member has the value a sounding
 // gets when nothing is chosen, so that a case without choices stays as it was.
 struct CptuInputs {
@@ -26,6 +35,9 @@ struct CptuInputs {
     Single waterDepth = 0;
     std::optional<Single> areaRatio;  // replaces the file's; none: the file's, else kDefaultAreaRatio
     std::optional<Single> unitWeight; // kN/m3 for every reading; none: Robertson and Cabal's correlation
+    // Unit weights per layer, by increasing bottom; the last holds below its
+    // bottom too. Empty: the fixed value or the correlation.
+    std::vector<UnitWeightLayer> unitWeightLayers;
 
     bool operator==(const CptuInputs&) const = default;
 };

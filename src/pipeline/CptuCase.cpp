@@ -1,5 +1,7 @@
 #include "pipeline/CptuCase.h"
 
+#include "project/NumberText.h"
+
 #include <cmath>
 
 namespace quarvex {
@@ -105,6 +107,21 @@ std::optional<CptuRefusal> CheckCptuInputs(const CptuInputs& inputs)
         return CptuRefusal{"The cone's area ratio must be above 0 and at most 1", "/cptu/areaRatio"};
     if (inputs.unitWeight && !(*inputs.unitWeight > 0 && *inputs.unitWeight <= 30))
         return CptuRefusal{"The unit weight must be above 0 and at most 30 kN/m3", "/cptu/unitWeight"};
+    if (inputs.unitWeight && !inputs.unitWeightLayers.empty())
+        return CptuRefusal{"Give one unit weight for every reading or unit weights per layer, not both",
+                           "/cptu/unitWeightLayers"};
+    for (std::size_t k = 0; k < inputs.unitWeightLayers.size(); ++k) {
+        const UnitWeightLayer& l = inputs.unitWeightLayers[k];
+        const std::string at = "/cptu/unitWeightLayers/" + IntegerText(static_cast<long long>(k));
+        if (!(l.gamma > 0 && l.gamma <= 30))
+            return CptuRefusal{"The unit weight of layer " + IntegerText(static_cast<long long>(k) + 1) +
+                                   " must be above 0 and at most 30 kN/m3",
+                               at + "/gamma"};
+        if (!(l.bottom > (k == 0 ? 0 : inputs.unitWeightLayers[k - 1].bottom)) || !(l.bottom <= 1000))
+            return CptuRefusal{"The bottom of layer " + IntegerText(static_cast<long long>(k) + 1) +
+                                   " must lie below the one above it (and the ground surface), within 1000 m",
+                               at + "/bottom"};
+    }
     if (!(std::fabs(inputs.waterDepth) <= 1000))
         return CptuRefusal{"The groundwater depth must lie within 1000 m of the ground surface",
                            "/cptu/waterDepth"};

@@ -36,8 +36,9 @@ struct CptuRefusal {
     std::string member; // a JSON pointer into the case
 };
 // Refuses inputs no sounding could be interpreted with: an area ratio outside
-// (0, 1], a unit weight that is not above 0 or beyond 30 kN/m3, a groundwater
-// depth beyond +-1000 m.
+// (0, 1], a unit weight that is not above 0 or beyond 30 kN/m3, layers whose
+// bottoms do not go down, a fixed unit weight and layers at once, a
+// groundwater depth beyond +-1000 m.
 std::optional<CptuRefusal> CheckCptuInputs(const CptuInputs& inputs);
 
 } // namespace quarvex

@@ -209,10 +209,17 @@ Json CaseToJson(const DesignCase& c)
     // inputs keeps the text it always had.
     if (c.resistance == ConeResistanceUsed::Qt)
         j["resistance"] = "qt";
-    if (c.cptu != CptuInputs{})
+    if (c.cptu != CptuInputs{}) {
         j["cptu"] = Json{{"waterDepth", SingleJson(c.cptu.waterDepth)},
                          {"areaRatio", OptionalSingleJson(c.cptu.areaRatio)},
                          {"unitWeight", OptionalSingleJson(c.cptu.unitWeight)}};
+        if (!c.cptu.unitWeightLayers.empty()) {
+            Json layers = Json::array();
+            for (const UnitWeightLayer& l : c.cptu.unitWeightLayers)
+                layers.push_back(Json{{"bottom", SingleJson(l.bottom)}, {"gamma", SingleJson(l.gamma)}});
+            j["cptu"]["unitWeightLayers"] = std::move(layers);
+        }
+    }
     return j;
 }
 
@@ -453,6 +460,22 @@ CaseTextRead CaseFromJson(const Json& j, const std::string& at)
             c.cptu.waterDepth = r.SingleMember(*k, "/cptu", "waterDepth").value_or(0);
             c.cptu.areaRatio = r.OptionalSingle(*k, "/cptu", "areaRatio");
             c.cptu.unitWeight = r.OptionalSingle(*k, "/cptu", "unitWeight");
+            if (r.Ok() && k->is_object() && k->contains("unitWeightLayers")) {
+                const Json& layers = k->at("unitWeightLayers");
+                if (!layers.is_array()) {
+                    r.Fail("/cptu/unitWeightLayers", "expected a list");
+                } else {
+                    std::size_t n = 0;
+                    for (const Json& l : layers) {
+                        const std::string w =
+                            "/cptu/unitWeightLayers/" + IntegerText(static_cast<long long>(n++));
+                        UnitWeightLayer layer;
+                        layer.bottom = r.SingleMember(l, w, "bottom").value_or(0);
+                        layer.gamma = r.SingleMember(l, w, "gamma").value_or(0);
+                        c.cptu.unitWeightLayers.push_back(layer);
+                    }
+                }
+            }
         }
     }
 

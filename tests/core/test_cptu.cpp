@@ -76,7 +76,7 @@ TEST(CptuQuantities, ProfilesAgainstHandCalculations)
     const std::vector<Case> cases = {
         {"water at 1.5 m, a = 0.8 by default",
          true,
-         {1.5F, std::nullopt, std::nullopt},
+         {1.5F, std::nullopt, std::nullopt, {}},
          {{0.608, 16.263307, 16.263307, 0, 16.263307, 3.289474, 3.379882, 0.067598, 28.81442, 2.664643,
            0.871563},
           {0.424, 15.794174, 32.057481, 4.905, 27.152481, 3.537736, 3.827092, 0.293653, 14.128707, 2.938071,
@@ -86,7 +86,7 @@ TEST(CptuQuantities, ProfilesAgainstHandCalculations)
         // Without u2 qt is qc and Bq is not defined.
         {"no u2",
          false,
-         {1.5F, std::nullopt, std::nullopt},
+         {1.5F, std::nullopt, std::nullopt, {}},
          {{0.6, 16.258228, 16.258228, 0, 16.258228, 3.333333, 3.426172, std::nullopt, 28.566958, 2.671348,
            0.874154},
           {0.4, 15.771832, 32.03006, 4.905, 27.12506, 3.75, 4.07642, std::nullopt, 13.472134, 2.971222,
@@ -96,7 +96,7 @@ TEST(CptuQuantities, ProfilesAgainstHandCalculations)
         // A cone of area ratio 1 needs no correction, but u2 still gives Bq.
         {"a = 1",
          true,
-         {1.5F, 1.0F, std::nullopt},
+         {1.5F, 1.0F, std::nullopt, {}},
          {{0.6, 16.258228, 16.258228, 0, 16.258228, 3.333333, 3.426172, 0.068523, 28.566958, 2.671348,
            0.874154},
           {0.4, 15.771832, 32.03006, 4.905, 27.12506, 3.75, 4.07642, 0.312784, 13.472134, 2.971222, 0.994696},
@@ -105,7 +105,7 @@ TEST(CptuQuantities, ProfilesAgainstHandCalculations)
         // Water 2 m above the ground loads sigma_v0 and u0 alike by 19.62 kPa.
         {"water above the ground surface",
          true,
-         {-2.0F, std::nullopt, std::nullopt},
+         {-2.0F, std::nullopt, std::nullopt, {}},
          {{0.608, 16.263307, 35.883307, 29.43, 6.453307, 3.289474, 3.49579, 0.018475, 51.808225, 2.488419,
            0.803982},
           {0.424, 15.794174, 51.677481, 39.24, 12.437481, 3.537736, 4.028765, 0.216909, 24.70103, 2.765206,
@@ -114,7 +114,7 @@ TEST(CptuQuantities, ProfilesAgainstHandCalculations)
            0.475303}}},
         {"groundwater below the sounding",
          true,
-         {10.0F, std::nullopt, std::nullopt},
+         {10.0F, std::nullopt, std::nullopt, {}},
          {{0.608, 16.263307, 16.263307, 0, 16.263307, 3.289474, 3.379882, 0.067598, 28.81442, 2.664643,
            0.871563},
           {0.424, 15.794174, 32.057481, 0, 32.057481, 3.537736, 3.827092, 0.306167, 12.226242, 2.987914, 1.0},
@@ -144,7 +144,7 @@ TEST(CptuQuantities, ValuesWithoutMeaningAreNotDefinedAndTheUnitWeightIsCarried)
         r.qc = {0.6F, 0.30F};
         r.fs = {0.02F, 0.010F};
         r.u2 = {0.04F, 0.15F};
-        const CptuProfile p = DeriveCptu(r, {1.0F, std::nullopt, 20.0F});
+        const CptuProfile p = DeriveCptu(r, {1.0F, std::nullopt, 20.0F, {}});
         ExpectRow(p.rows[0],
                   {0.608, 20, 20, 0, 20, 3.289474, 3.401361, 0.068027, 24.780854, 2.71617, 0.893799});
         ExpectRow(p.rows[1], {0.33, 20, 400, 186.39, 213.61, 3.030303, std::nullopt, std::nullopt,
@@ -177,10 +177,37 @@ TEST(CptuQuantities, ValuesWithoutMeaningAreNotDefinedAndTheUnitWeightIsCarried)
         r.depth = {1.0F};
         r.qc = {2.0F};
         r.fs = {0.02F};
-        const CptuProfile p = DeriveCptu(r, {-1.0F, std::nullopt, 9.0F});
+        const CptuProfile p = DeriveCptu(r, {-1.0F, std::nullopt, 9.0F, {}});
         ExpectRow(p.rows[0], {2.0, 9, 18.81, 19.62, -0.81, 1.0, 1.009494, std::nullopt, std::nullopt,
                               std::nullopt, std::nullopt});
     }
+}
+
+TEST(CptuQuantities, UnitWeightsPerLayerLoadTheStresses)
+{
+    // By hand: 16 kN/m3 down to 1.5 m, 19 below (the last layer holds below its
+    // bottom): sigma_v0 = 16 x 1 = 16, + 19 x 1 = 35, + 19 x 1 = 54 kPa; with
+    // water at 1.5 m, u0 = 0, 9.81 x 0.5 = 4.905 and 9.81 x 1.5 = 14.715 kPa.
+    CptuInputs inputs;
+    inputs.waterDepth = 1.5F;
+    inputs.unitWeightLayers = {{1.5F, 16.0F}, {2.5F, 19.0F}};
+    const CptuProfile p = DeriveCptu(ThreeReadings(true), inputs);
+    const double gamma[] = {16, 19, 19};
+    const double sigma[] = {16, 35, 54};
+    const double u0[] = {0, 4.905, 14.715};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ExpectClose(p.rows[i].gamma, gamma[i], "gamma");
+        ExpectClose(p.rows[i].sigmaV0, sigma[i], "sigma_v0");
+        ExpectClose(p.rows[i].u0, u0[i], "u0");
+        ExpectClose(p.rows[i].sigmaV0Effective, sigma[i] - u0[i], "sigma'_v0");
+        EXPECT_FALSE(p.rows[i].gammaCarried);
+    }
+    // A reading on a layer's bottom belongs to that layer.
+    inputs.unitWeightLayers = {{1.0F, 15.0F}, {3.0F, 20.0F}};
+    const CptuProfile q = DeriveCptu(ThreeReadings(true), inputs);
+    EXPECT_EQ(q.rows[0].gamma, 15.0F);
+    EXPECT_EQ(q.rows[2].gamma, 20.0F);
 }
 
 TEST(CptuQuantities, StressExponentIteratesOnSandClayAndSilt)
@@ -245,7 +272,7 @@ TEST(CptuQuantities, AreaRatioFromTheUserOverTheFileOverTheDefaultAndTheFilesQtA
     EXPECT_EQ(file.areaRatio, 0.75F);
     ExpectClose(file.rows[0].qt, 0.61, "qt with the file's a: 0.6 + 0.04 x 0.25");
     EXPECT_EQ(file.rows[1].qt, 0.5F); // the file's own qt, not 0.4 + 0.12 x 0.25
-    const CptuProfile user = DeriveCptu(r, {0, 0.85F, std::nullopt});
+    const CptuProfile user = DeriveCptu(r, {0, 0.85F, std::nullopt, {}});
     ExpectClose(user.rows[0].qt, 0.606, "qt with the user's a: 0.6 + 0.04 x 0.15");
     r.areaRatio.reset();
     const CptuProfile none = DeriveCptu(r, {});

@@ -57,6 +57,7 @@ FrmCptu::FrmCptu(DesignCase source, Dialogs& dialogs, QWidget* parent)
     setObjectName("FrmCptu");
     setWindowTitle("CPTu: pore pressure, stresses and soil behaviour type");
     english_ = case_.sounding.unitSystem == kUnitsEnglish;
+    layers_ = case_.cptu.unitWeightLayers;
 
     toolbar1_ = AddMainToolbar(this);
     QStyle* st = style();
@@ -159,6 +160,8 @@ FrmCptu::FrmCptu(DesignCase source, Dialogs& dialogs, QWidget* parent)
     for (QLineEdit* e : {water_, areaRatio_, unitWeight_})
         connect(e, &QLineEdit::textChanged, this, &FrmCptu::OnInputEdited);
     connect(fixed_, &QRadioButton::toggled, this, [this](bool on) {
+        // A choice made here replaces the case's unit weights per layer.
+        layers_.clear();
         unitWeight_->setEnabled(on);
         OnInputEdited();
     });
@@ -185,6 +188,7 @@ void FrmCptu::OnInputEdited()
     }
     note_->setStyleSheet(QString());
     case_.cptu = *check.inputs;
+    case_.cptu.unitWeightLayers = layers_;
     Redraw();
     emit inputsChanged(case_.cptu);
 }
@@ -203,8 +207,10 @@ double FrmCptu::Coordinate(Single depthM) const
 void FrmCptu::Redraw()
 {
     profile_ = DeriveCptu(case_);
-    note_->setText(QString::fromStdString(AreaRatioNote(profile_, case_.cptu) +
-                                          (profile_.hasU2 ? "" : "; the file has no u2: qt = qc")));
+    note_->setText(
+        QString::fromStdString(AreaRatioNote(profile_, case_.cptu) +
+                               (case_.cptu.unitWeightLayers.empty() ? "" : "; unit weights per layer") +
+                               (profile_.hasU2 ? "" : "; the file has no u2: qt = qc")));
     const int n = static_cast<int>(profile_.rows.size());
     const QString lengthUnit = english_ ? "ft" : "m";
     const QString depthTitle = (elevation_ ? "Elevation (" : "Depth (") + lengthUnit + ")";

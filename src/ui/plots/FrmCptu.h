@@ -59,6 +59,9 @@ private:
     CptuProfile profile_;
     bool english_ = false;
     bool elevation_ = false;
+    // The case's unit weights per layer (the batch command's or a saved
+    // project's), kept until a unit weight is chosen here.
+    std::vector<UnitWeightLayer> layers_;
     std::array<DepthChart*, 5> charts_{};
     QToolBar* toolbar1_ = nullptr;
     QLineEdit* water_ = nullptr;

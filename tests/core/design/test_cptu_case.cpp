@@ -60,7 +60,11 @@ TEST(CptuCase, TextFormCarriesChannelsAndInputsOnlyWhenACaseHasThem)
     EXPECT_EQ(text.find("\"cptu\""), std::string::npos);
 
     c.resistance = ConeResistanceUsed::Qt;
-    c.cptu = CptuInputs{-0.5F, 0.7F, 17.5F};
+    c.cptu = CptuInputs{-0.5F, 0.7F, 17.5F, {}};
+    text = CaseToText(c);
+    EXPECT_EQ(text.find("unitWeightLayers"), std::string::npos);
+    c.cptu.unitWeight.reset();
+    c.cptu.unitWeightLayers = {{2.0F, 16.5F}, {4.5F, 19.0F}};
     text = CaseToText(c);
     const CaseTextRead back = CaseFromText(text);
     ASSERT_TRUE(back.designCase.has_value()) << back.error;
@@ -105,15 +109,21 @@ TEST(CptuCase, InputsNoSoundingCouldBeWorkedWithAreRefused)
         const char* member;
     };
     for (const Case& c :
-         {Case{{0, 0.0F, std::nullopt}, "/cptu/areaRatio"}, Case{{0, 1.01F, std::nullopt}, "/cptu/areaRatio"},
-          Case{{0, std::nullopt, 0.0F}, "/cptu/unitWeight"},
-          Case{{0, std::nullopt, 31.0F}, "/cptu/unitWeight"},
-          Case{{-1001.0F, std::nullopt, std::nullopt}, "/cptu/waterDepth"}}) {
+         {Case{{0, 0.0F, std::nullopt, {}}, "/cptu/areaRatio"},
+          Case{{0, 1.01F, std::nullopt, {}}, "/cptu/areaRatio"},
+          Case{{0, std::nullopt, 0.0F, {}}, "/cptu/unitWeight"},
+          Case{{0, std::nullopt, 31.0F, {}}, "/cptu/unitWeight"},
+          Case{{-1001.0F, std::nullopt, std::nullopt, {}}, "/cptu/waterDepth"},
+          Case{{0, std::nullopt, 18.0F, {{2.0F, 17.0F}}}, "/cptu/unitWeightLayers"},
+          Case{{0, std::nullopt, std::nullopt, {{2.0F, 17.0F}, {2.0F, 18.0F}}},
+               "/cptu/unitWeightLayers/1/bottom"},
+          Case{{0, std::nullopt, std::nullopt, {{0.0F, 17.0F}}}, "/cptu/unitWeightLayers/0/bottom"},
+          Case{{0, std::nullopt, std::nullopt, {{2.0F, 0.0F}}}, "/cptu/unitWeightLayers/0/gamma"}}) {
         const auto refused = CheckCptuInputs(c.inputs);
         ASSERT_TRUE(refused.has_value()) << c.member;
         EXPECT_EQ(refused->member, c.member);
     }
-    EXPECT_FALSE(CheckCptuInputs({-3.0F, 1.0F, 30.0F}).has_value());
+    EXPECT_FALSE(CheckCptuInputs({-3.0F, 1.0F, 30.0F, {}}).has_value());
     EXPECT_FALSE(CheckCptuInputs({}).has_value());
 }
 
@@ -180,7 +190,7 @@ TEST(CptuCase, BatchWritesTheQuantitiesWithItsOptionsAndRefusesBadOnes)
               "sigma'_v0 [kPa],Qtn,Fr [%],Bq,n,Ic,Zone");
     // The same text as the core makes of the case with those inputs.
     DesignCase c = CaseOf({gef, "--size", "14"});
-    c.cptu = {1.2F, std::nullopt, 18.5F};
+    c.cptu = {1.2F, std::nullopt, 18.5F, {}};
     EXPECT_EQ(csv, CptuCsvText(DeriveCptu(c)));
     // The reading at 2.5 m has no u2: its u2 and Bq cells are empty.
     const std::size_t row = csv.find("\r\n2.5,");
@@ -202,8 +212,17 @@ TEST(CptuCase, BatchWritesTheQuantitiesWithItsOptionsAndRefusesBadOnes)
         int status;
         std::string message;
     };
+    // Layers from the command line reach the CSV.
+    const CommandRun layered = RunCommand(
+        dir.dir(), {gef, "--size", "14", "--cptu-csv", "l.csv", "--unit-weight-layers", "2:16.5,4.5:19"});
+    ASSERT_EQ(layered.status, 0) << layered.err;
+    c.cptu = {0, std::nullopt, std::nullopt, {{2.0F, 16.5F}, {4.5F, 19.0F}}};
+    EXPECT_EQ(ReadBytes(dir.dir() / "l.csv"), CptuCsvText(DeriveCptu(c)));
+
     for (const Bad& b :
          {Bad{{"--resistance", "qx"}, 2, "--resistance must be qc or qt, not 'qx'"},
+          Bad{{"--unit-weight-layers", "2-16"}, 2, "--unit-weight-layers takes BOTTOM:KN_M3"},
+          Bad{{"--unit-weight-layers", "2:16", "--unit-weight", "18"}, 1, "not both"},
           Bad{{"--water-depth", "deep"}, 2, "--water-depth must be a number, not 'deep'"},
           Bad{{"--area-ratio", "1.5"}, 1, "The cone's area ratio must be above 0 and at most 1"},
           Bad{{"--cptu-csv", gef}, 2, "the CPTu CSV would replace the data file"}}) {
