@@ -40,7 +40,7 @@ void RecordHeldSteps(const Project& p, const std::vector<int>& steps, TraceRecor
             continue;
         const StepTrace t(&rec, i, kTraceSteps, "Step values used by the methods (as held)");
         t("step depth", p.StepDepth[i], "ft");
-        t("step tip", p.StepTip[i], "tsf");
+        t(p.TipIsCorrected ? "step tip (qt)" : "step tip", p.StepTip[i], "tsf");
         t("step sleeve", p.StepSleeve[i], "tsf");
         t("friction ratio", p.StepRatio[i], "%");
         t("sand", p.PctSand[i], "%");

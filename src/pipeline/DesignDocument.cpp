@@ -41,6 +41,8 @@ void ShowOutcome(Project& shown, const Project& designed, const MethodTable& met
     s.NumSteps = d.NumSteps;
     s.StepDepth = d.StepDepth;
     s.StepTip = d.StepTip;
+    // qt or qc: the working the results screen shows names which.
+    s.TipIsCorrected = d.TipIsCorrected;
     s.StepSleeve = d.StepSleeve;
     s.StepElev = d.StepElev;
     s.StepRatio = d.StepRatio;

@@ -8,6 +8,7 @@
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
+#include "design/Working.h"
 #include "pipeline/CptuCase.h"
 #include "pipeline/Design.h"
 #include "pipeline/DesignCase.h"
@@ -173,6 +174,15 @@ TEST(CptuCase, DesignOnQtChangesOnlyWhatDependsOnTheConeResistance)
     EXPECT_GT(tipsChanged, pa.NumSteps / 2);
     EXPECT_TRUE(pb.TipIsCorrected);
     EXPECT_FALSE(pa.TipIsCorrected);
+    // The working names the tip it was worked with.
+    for (const auto& [project, name] : {std::pair{&pa, "step tip"}, std::pair{&pb, "step tip (qt)"}}) {
+        const auto working = TraceDesign(*project, {project->NumSteps / 2}, DefaultMethods());
+        ASSERT_TRUE(working.has_value());
+        int named = 0;
+        for (const TraceEntry& e : working->Entries())
+            named += e.method == kTraceSteps && e.name == name ? 1 : 0;
+        EXPECT_GT(named, 0) << name;
+    }
     EXPECT_NE(DesignedBytes(qt, dat).find(named), std::string::npos);
 }
 

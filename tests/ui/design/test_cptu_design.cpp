@@ -84,6 +84,7 @@ TEST(CptuDesign, ScreensCarryTheChannelsInputsAndQtIntoTheCase)
     EXPECT_EQ(c.sounding.channels.AreaRatio, std::optional<Single>(0.75F));
     const std::string screens = ReadWholeFile(dir.filePath("run.dat"));
     EXPECT_NE(screens.find("Cone Resistance: qt"), std::string::npos);
+    EXPECT_TRUE(p.TipIsCorrected); // the project the screens show, whose working names qt
     const std::string again = dir.filePath("again.dat").toStdString();
     ASSERT_TRUE(Design(c, DesignWrites{again}).run.exported);
     EXPECT_TRUE(ReadWholeFile(QString::fromStdString(again)) == screens);
