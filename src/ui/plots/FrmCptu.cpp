@@ -207,10 +207,19 @@ double FrmCptu::Coordinate(Single depthM) const
 void FrmCptu::Redraw()
 {
     profile_ = DeriveCptu(case_);
-    note_->setText(
-        QString::fromStdString(AreaRatioNote(profile_, case_.cptu) +
-                               (case_.cptu.unitWeightLayers.empty() ? "" : "; unit weights per layer") +
-                               (profile_.hasU2 ? "" : "; the file has no u2: qt = qc")));
+    std::string note = AreaRatioNote(profile_, case_.cptu);
+    // The groundwater as a level too, where the ground's is known.
+    if (case_.information.groundElevation != kNoElevation) {
+        const double ground =
+            english_ ? case_.information.groundElevation : case_.information.groundElevation / kFeetPerMetre;
+        const double water = english_ ? case_.cptu.waterDepth * kFeetPerMetre : case_.cptu.waterDepth;
+        note += "; groundwater at elevation " + FixedForm(ground - water, 2) + (english_ ? " ft" : " m");
+    }
+    if (!case_.cptu.unitWeightLayers.empty())
+        note += "; unit weights per layer";
+    if (!profile_.hasU2)
+        note += "; the file has no u2: qt = qc";
+    note_->setText(QString::fromStdString(note));
     const int n = static_cast<int>(profile_.rows.size());
     const QString lengthUnit = english_ ? "ft" : "m";
     const QString depthTitle = (elevation_ ? "Elevation (" : "Depth (") + lengthUnit + ")";

@@ -71,7 +71,9 @@ TEST(CptuScreen, InputsRedrawAtOnceWithTheCoresQuantities)
         Find<DepthChart>(screen, name);
 
     // The file's area ratio is named as the one in force.
-    EXPECT_EQ(Find<QLabel>(screen, "LblCptuNote")->text(), "a = 0.75 (file)");
+    // The ground lies at 1.35 m: the groundwater at the surface is at that level.
+    EXPECT_EQ(Find<QLabel>(screen, "LblCptuNote")->text(),
+              "a = 0.75 (file); groundwater at elevation 1.35 m");
     EXPECT_EQ(screen.Chart(0)->Points(1).size(), 10);
     EXPECT_EQ(screen.Chart(1)->Points(0).size(), 9); // the void u2 is no point
 
@@ -105,7 +107,8 @@ TEST(CptuScreen, InputsRedrawAtOnceWithTheCoresQuantities)
     EXPECT_TRUE(Find<QLabel>(screen, "LblCptuNote")->text().contains("area ratio must be"));
     Find<QLineEdit>(screen, "TxtAreaRatio")->setText("0.8");
     EXPECT_EQ(screen.Profile().areaRatio, 0.8F);
-    EXPECT_EQ(Find<QLabel>(screen, "LblCptuNote")->text(), "a = 0.8 (entered)");
+    EXPECT_EQ(Find<QLabel>(screen, "LblCptuNote")->text(),
+              "a = 0.8 (entered); groundwater at elevation 0.15 m");
 }
 
 TEST(CptuScreen, IcStandsOnTheZoneBandsAndTheExportIsTheBatchCommandsCsv)
