@@ -314,9 +314,9 @@ ReadOutcome GefReader::Parse(std::string_view text, const std::string& path) con
           std::pair{kCorrectedDepth, &s.Channels.CorrectedDepth},
           std::pair{kCorrectedConeResistance, &s.Channels.CorrectedCone}}) {
         int column = 0;
-        if (std::string e = FindColumn(h, quantity, path, column); !e.empty())
-            return {{}, e};
-        if (column == 0 || (h.DeclaredColumns != 0 && column > h.DeclaredColumns))
+        // Two columns of one quantity leave it unclear which to take: neither is.
+        if (!FindColumn(h, quantity, path, column).empty() || column == 0 ||
+            (h.DeclaredColumns != 0 && column > h.DeclaredColumns))
             continue;
         const ColumnInfo& info = h.Columns.at(column);
         const bool fits = quantity == kInclination      ? info.Kind == Unit::Degree

@@ -91,6 +91,13 @@ TEST(CptuChannels, GefReadsEveryPorePressureTheFilesQtAndLeavesOutWhatItCannotCo
          {std::nullopt, 0.04F},
          {},
          {2.01F, 2.52F}},
+        {"two u2 columns",
+         "#COLUMNINFO= 4, MPa, pore pressure u2, 6\n#COLUMNINFO= 5, MPa, pore pressure u2, 6\n",
+         "1.0 2.0 0.02 0.1 0.2\n1.2 2.5 0.03 0.1 0.2\n",
+         {},
+         {},
+         {},
+         {}},
         // A unit this program does not convert leaves the channel out, never the file.
         {"u2 in bar",
          "#COLUMNINFO= 4, bar, pore pressure u2, 6\n#COLUMNINFO= 5, -, unknown, 99\n",
