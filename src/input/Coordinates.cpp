@@ -1,10 +1,10 @@
 #include "input/Coordinates.h"
 
+#include "input/LoadedLibrary.h"
+
 #include "project/NumberText.h"
 
 #include <proj.h>
-
-#include <dlfcn.h>
 
 #include <array>
 #include <cmath>
@@ -39,23 +39,12 @@ struct ProjLibrary {
     decltype(&proj_context_errno_string) ErrnoString = nullptr;
 };
 
-template <typename F> bool Bind(void* library, const char* name, F& f)
-{
-    void* symbol = dlsym(library, name);
-    f = reinterpret_cast<F>(symbol);
-    return symbol != nullptr;
-}
-
 ProjLibrary LoadProj()
 {
     ProjLibrary p;
-    void* library = dlopen(QUARVEX_PROJ_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = dlerror();
-        p.Error = std::string("the PROJ library ") + QUARVEX_PROJ_LIBRARY + " could not be loaded (" +
-                  (why != nullptr ? why : "no reason given") + "); install the package libproj25";
+    void* library = OpenLibrary(QUARVEX_PROJ_LIBRARY, "PROJ", "libproj25", p.Error);
+    if (library == nullptr)
         return p;
-    }
     const bool all = Bind(library, "proj_context_create", p.ContextCreate) &&
                      Bind(library, "proj_context_destroy", p.ContextDestroy) &&
                      Bind(library, "proj_context_set_enable_network", p.SetEnableNetwork) &&

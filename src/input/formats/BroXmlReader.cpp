@@ -1,12 +1,11 @@
 #include "input/formats/BroXmlReader.h"
 
+#include "input/LoadedLibrary.h"
 #include "project/NumberText.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-
-#include <dlfcn.h>
 
 #include <array>
 #include <cmath>
@@ -29,23 +28,12 @@ struct XmlLibrary {
     decltype(&xmlResetLastError) ResetLastError = nullptr;
 };
 
-template <typename F> bool Bind(void* library, const char* name, F& f)
-{
-    void* symbol = dlsym(library, name);
-    f = reinterpret_cast<F>(symbol);
-    return symbol != nullptr;
-}
-
 XmlLibrary LoadXml()
 {
     XmlLibrary x;
-    void* library = dlopen(QUARVEX_XML_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = dlerror();
-        x.Error = std::string("the XML library ") + QUARVEX_XML_LIBRARY + " could not be loaded (" +
-                  (why != nullptr ? why : "no reason given") + "); install the package libxml2";
+    void* library = OpenLibrary(QUARVEX_XML_LIBRARY, "XML", "libxml2", x.Error);
+    if (library == nullptr)
         return x;
-    }
     const bool all =
         Bind(library, "xmlInitParser", x.InitParser) && Bind(library, "xmlReadMemory", x.ReadMemory) &&
         Bind(library, "xmlFreeDoc", x.FreeDoc) && Bind(library, "xmlDocGetRootElement", x.RootElement) &&
