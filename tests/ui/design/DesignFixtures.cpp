@@ -3,7 +3,10 @@
 #include "design/DesignRun.h"
 #include "pipeline/Pipeline.h"
 
+#include <QDialog>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 #include <fstream>
 #include <sstream>
@@ -122,5 +125,18 @@ std::string RunBatch(const QStringList& args)
     return {};
 }
 #endif
+
+void ContinueAtTipOptions(FrmPileDesign& design)
+{
+    design.SetModalHook([](QDialog& d) {
+        QDialog* dialog = &d;
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto* next = dialog->findChild<QPushButton*>("CmdNext"))
+                next->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    });
+}
 
 } // namespace quarvex::testing

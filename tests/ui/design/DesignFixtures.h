@@ -4,6 +4,7 @@
 
 #include "design/DesignRun.h"
 #include "project/Project.h"
+#include "ui/design/FrmPileDesign.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ DesignOutcome DesignSample11(Project& p, const std::string& outputFile);
 Project SmallStepTable(int steps);
 
 std::string ReadWholeFile(const QString& path);
+
+// Answers the tip options, when the design screen's run asks them, with
+// "Next" (the option shown), and closes any other window it asks.
+void ContinueAtTipOptions(FrmPileDesign& design);
 
 #ifdef QUARVEX_BATCH
 // quarvex-batch options for the data file and project information of a project.

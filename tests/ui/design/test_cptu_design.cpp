@@ -58,15 +58,7 @@ TEST(CptuDesign, ScreensCarryTheChannelsInputsAndQtIntoTheCase)
     nav.SoilPlotNext();
     auto* design = qobject_cast<FrmPileDesign*>(nav.PileDesign());
     ASSERT_NE(design, nullptr);
-    design->SetModalHook([](QDialog& d) {
-        QDialog* dialog = &d;
-        QTimer::singleShot(0, dialog, [dialog] {
-            if (auto* next = dialog->findChild<QPushButton*>("CmdNext"))
-                next->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-    });
+    ContinueAtTipOptions(*design);
     dialogs.saveResults.push_back(dir.filePath("run.dat"));
     design->findChild<QRadioButton*>("OptFileSelect")->click();
     design->findChild<QComboBox*>("CombSection")->setEditText("14");

@@ -60,15 +60,7 @@ protected:
         design = qobject_cast<FrmPileDesign*>(nav.PileDesign());
         ASSERT_NE(design, nullptr);
         // The tip options, when asked, continue with option 1.
-        design->SetModalHook([](QDialog& d) {
-            QDialog* dialog = &d;
-            QTimer::singleShot(0, dialog, [dialog] {
-                if (auto* next = dialog->findChild<QPushButton*>("CmdNext"))
-                    next->click();
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
-        });
+        ContinueAtTipOptions(*design);
         dialogs.saveResults.push_back(dir.filePath("run.dat"));
         design->findChild<QRadioButton*>("OptFileSelect")->click();
         design->findChild<QComboBox*>("CombSection")->setEditText("14");
