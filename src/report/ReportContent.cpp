@@ -3,6 +3,7 @@
 #include "design/DesignReport.h"
 #include "design/Verification.h"
 #include "design/Working.h"
+#include "pipeline/CptuCase.h"
 #include "project/NumberText.h"
 #include "project/Units.h"
 #include "results/CsvExport.h"
@@ -255,7 +256,57 @@ Graph ReadingGraph(const Project& p, bool elevation, const std::string& title, c
     return g;
 }
 
-Section PlotSection(const CaseOutcome& o, const ReportOptions& options)
+// A piezocone sounding's interpretation as the CPTu screen shows it: the inputs
+// it was made with, and qc with qt, u2 with u0, and Ic against depth (m). A
+// sounding without pore pressures has none, and its report is as it was.
+std::optional<Block> CptuBlock(const DesignCase& c)
+{
+    const CptuProfile profile = DeriveCptu(c);
+    if (!profile.hasU2 || profile.rows.empty())
+        return std::nullopt;
+    Block b;
+    b.kind = Block::Kind::Graphs;
+    b.title = "Piezocone (CPTu): groundwater " + ShortestForm(profile.waterDepth) +
+              " m below the ground, area "
+              "ratio " +
+              ShortestForm(profile.areaRatio) + (profile.areaRatioDefault ? " (default)" : "") +
+              ", unit weight " +
+              (c.cptu.unitWeight                  ? ShortestForm(*c.cptu.unitWeight) + " kN/m3"
+               : !c.cptu.unitWeightLayers.empty() ? std::string("per layer")
+                                                  : std::string("by Robertson and Cabal (2010)")) +
+              ", the methods take " + (c.resistance == ConeResistanceUsed::Qt ? "qt" : "qc");
+    auto graph = [](const char* title, const char* valueTitle) {
+        Graph g;
+        g.title = title;
+        g.valueTitle = valueTitle;
+        g.depthTitle = "Depth (m)";
+        return g;
+    };
+    Graph resistance = graph("Cone resistance", "qc, qt (MPa)");
+    Curve qc{"qc", {0, 0, 255}, false, {}};
+    Curve qt{"qt", {0, 0, 128}, true, {}};
+    Graph pore = graph("Pore pressure", "u2, u0 (kPa)");
+    Curve u2{"u2", {0, 128, 255}, false, {}};
+    Curve u0{"u0", {0, 0, 0}, true, {}};
+    Graph index = graph("Soil behaviour type index", "Ic");
+    Curve ic{"Ic", {153, 0, 153}, false, {}};
+    for (const CptuRow& row : profile.rows) {
+        qc.points.emplace_back(row.depth, row.qc);
+        qt.points.emplace_back(row.depth, row.qt);
+        if (row.u2)
+            u2.points.emplace_back(row.depth, *row.u2);
+        u0.points.emplace_back(row.depth, row.u0);
+        if (row.ic)
+            ic.points.emplace_back(row.depth, *row.ic);
+    }
+    resistance.curves = {std::move(qc), std::move(qt)};
+    pore.curves = {std::move(u2), std::move(u0)};
+    index.curves = {std::move(ic)};
+    b.graphs = {std::move(resistance), std::move(pore), std::move(index)};
+    return b;
+}
+
+Section PlotSection(const DesignCase& c, const CaseOutcome& o, const ReportOptions& options)
 {
     Section s{kTitles[2], {}};
     const Project& p = *o.project;
@@ -286,6 +337,8 @@ Section PlotSection(const CaseOutcome& o, const ReportOptions& options)
     }
     cone.graphs.push_back(std::move(g));
     s.blocks.push_back(std::move(cone));
+    if (auto cptu = CptuBlock(c))
+        s.blocks.push_back(std::move(*cptu));
     return s;
 }
 
@@ -615,7 +668,7 @@ ReportDocument BuildReport(const DesignCase& c, const CaseOutcome& outcome, cons
     r.sections.push_back(SummarySection(c, outcome, options, methods, corrected));
     r.sections.push_back(InputSection(c, outcome));
     r.sections.back().newPage = false;
-    r.sections.push_back(PlotSection(outcome, options));
+    r.sections.push_back(PlotSection(c, outcome, options));
     r.sections.push_back(PileSection(c, outcome, methods));
     r.sections.push_back(CapacitySection(c, outcome, options, methods, corrected));
     r.sections.push_back(WorkingSection(outcome, options, methods));

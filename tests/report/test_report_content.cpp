@@ -1,11 +1,14 @@
 // The report's decisions that need no PDF: which steps a capacity table lists,
 // and the interval it lists them at.
 
+#include "batch/BatchOptions.h"
+#include "batch/BatchRun.h"
 #include "project/Project.h"
 #include "report/ReportContent.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace quarvex::report {
@@ -86,6 +89,53 @@ TEST(ReportChoices, PaperOfTheCountryAndTheNameOffered)
     };
     for (const auto& [data, expected] : names)
         EXPECT_EQ(ReportFileName(data), expected) << data;
+}
+
+// A piezocone sounding's report shows its interpretation beside the cone data,
+// with the inputs it was made with; a sounding without pore pressures has none.
+TEST(ReportContent, APiezoconeSoundingsPlotsCarryItsInterpretation)
+{
+    const std::string data = QUARVEX_TEST_DATA_DIR;
+    struct Case {
+        std::vector<std::string> args;
+        bool cptu;
+        std::string inputs;
+    } cases[] = {
+        {{data + "/cptu/dkr03.gef", "--size", "14", "--water-depth", "1.5"},
+         true,
+         "Piezocone (CPTu): groundwater 1.5 m below the ground, area ratio 0.75, unit weight by Robertson "
+         "and Cabal "
+         "(2010), the methods take qc"},
+        {{data + "/cptu/dkr03.gef", "--size", "14", "--resistance", "qt", "--unit-weight", "19",
+          "--area-ratio", "0.8"},
+         true,
+         "Piezocone (CPTu): groundwater 0 m below the ground, area ratio 0.8, unit weight 19 kN/m3, the "
+         "methods "
+         "take qt"},
+        {{data + "/design/sounding_ft_tsf.txt", "--title-lines", "2", "--size", "14"}, false, ""},
+    };
+    for (const Case& k : cases) {
+        std::string error;
+        const auto options = batch::ParseOptions(k.args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        const batch::OptionsCase made = batch::CaseFromOptions(*options);
+        ASSERT_FALSE(made.refusal.has_value()) << *made.refusal;
+        const CaseOutcome outcome = Design(made.designCase, DesignWrites{std::string(), false});
+        ASSERT_TRUE(outcome.Completed());
+        const ReportDocument report = BuildReport(made.designCase, outcome, ReportOptions{}, "2.3");
+        ASSERT_GE(report.sections.size(), 3U);
+        const Section& plots = report.sections[2];
+        ASSERT_EQ(plots.blocks.size(), k.cptu ? 2U : 1U) << k.args.front();
+        if (!k.cptu)
+            continue;
+        const Block& cptu = plots.blocks[1];
+        EXPECT_EQ(cptu.title, k.inputs);
+        ASSERT_EQ(cptu.graphs.size(), 3U);
+        EXPECT_EQ(cptu.graphs[0].curves.size(), 2U);
+        EXPECT_FALSE(cptu.graphs[0].curves[1].points.empty());
+        EXPECT_FALSE(cptu.graphs[1].curves[0].points.empty());
+        EXPECT_FALSE(cptu.graphs[2].curves[0].points.empty());
+    }
 }
 
 } // namespace
