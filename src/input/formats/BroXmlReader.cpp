@@ -161,18 +161,6 @@ bool LatitudeFirst(int epsg)
     return epsg == 4258 || epsg == 4326 || epsg == 4289;
 }
 
-void SplitOn(std::string_view s, char separator, std::vector<std::string_view>& parts)
-{
-    parts.clear();
-    while (true) {
-        const std::size_t p = s.find(separator);
-        parts.push_back(TrimBlanks(s.substr(0, p)));
-        if (p == std::string_view::npos)
-            return;
-        s.remove_prefix(p + 1);
-    }
-}
-
 std::string ReadDocument(const xmlNode* cpt, const std::string& path, Sounding& s)
 {
     s.UnitSystem = kUnitsSI;
@@ -192,7 +180,7 @@ std::string ReadDocument(const xmlNode* cpt, const std::string& path, Sounding& 
             if (c == '\t' || c == '\r' || c == '\n')
                 c = ' ';
         std::vector<std::string_view> parts;
-        SplitOn(blanks, ' ', parts);
+        SplitAt(blanks, ' ', parts);
         for (std::string_view p : parts)
             if (!p.empty())
                 xy.push_back(p);
@@ -253,14 +241,14 @@ std::string ReadDocument(const xmlNode* cpt, const std::string& path, Sounding& 
         const std::string text = TextOf(values);
         std::vector<std::string_view> records;
         std::vector<std::string_view> cells;
-        SplitOn(text, block, records);
+        SplitAt(text, block, records);
         for (std::string_view record : records) {
             record = TrimBlanks(record);
             while (!record.empty() && (record.front() == '\n' || record.front() == '\r'))
                 record.remove_prefix(1);
             if (record.empty())
                 continue;
-            SplitOn(record, token, cells);
+            SplitAt(record, token, cells);
             if (cells.size() != kColumnCount)
                 return LineError(path, LineOf(values),
                                  "a record of CPT document " + s.Info.Name + " holds " +

@@ -30,18 +30,6 @@ struct ColumnInfo {
     int Line = 0;
 };
 
-void SplitAt(std::string_view s, char separator, std::vector<std::string_view>& parts)
-{
-    parts.clear();
-    while (true) {
-        const std::size_t p = s.find(separator);
-        parts.push_back(TrimBlanks(s.substr(0, p)));
-        if (p == std::string_view::npos)
-            return;
-        s.remove_prefix(p + 1);
-    }
-}
-
 void SplitAtBlanks(std::string_view s, std::vector<std::string_view>& parts)
 {
     parts.clear();

@@ -33,6 +33,10 @@ std::optional<std::vector<std::string>> SplitDelimited(std::string_view line, ch
 // Removes blanks and tabs at both ends.
 std::string_view TrimBlanks(std::string_view s);
 
+// The fields of `s` between separators, each trimmed of blanks; an empty field
+// stays (two separators in a row, or one at either end).
+void SplitAt(std::string_view s, char separator, std::vector<std::string_view>& parts);
+
 std::string Lowercase(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
