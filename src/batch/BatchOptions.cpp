@@ -184,8 +184,9 @@ std::string CountWord(std::size_t n)
 // run names itself.
 const std::set<std::string>& SiteOnlyOptions()
 {
-    static const std::set<std::string> names = {"--output-dir", "--manifest", "--jobs",        "--quiet",
-                                                "--xi3",        "--xi4",      "--summary-only"};
+    static const std::set<std::string> names = {
+        "--output-dir", "--manifest", "--jobs",         "--quiet",
+        "--xi3",        "--xi4",      "--summary-only", "--stiff-structure"};
     return names;
 }
 const std::set<std::string>& SingleOnlyOptions()
@@ -434,6 +435,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::map<std::string, std::function<void()>> flags = {
         {"--quiet", [&] { o.siteRun.quiet = true; }},
         {"--summary-only", [&] { o.siteRun.summaryOnly = true; }},
+        {"--stiff-structure", [&] { o.siteRun.stiffStructure = true; }},
         {"--verify", [&] { o.verify = true; }},
     };
 
@@ -778,6 +780,9 @@ Site runs (quarvex-batch site): the same pile over many soundings at once.
                               5, 7 and 10 or more (default: the recommended
                               values of EN 1997-1 Table A.10, 1.40 ... 1.25)
   --xi4 F | F1,...,F7         the same on the minimum (default 1.40 ... 1.08)
+  --stiff-structure           the structure can carry load from weak piles to
+                              strong ones: xi3 and xi4 divided by 1.1, never
+                              below 1 (EN 1997-1 7.6.2.2(9))
   Characteristic value R_c,k = min(mean / xi3, minimum / xi4). The pile,
   design-load and project information options apply to every sounding; --units,
   --title-lines and --elevation unless its manifest row gives them; --output,

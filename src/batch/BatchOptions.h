@@ -27,6 +27,9 @@ struct SiteOptions {
     // Correlation factors given: one value for every number of soundings, or
     // seven for n = 1, 2, 3, 4, 5, 7 and 10 or more.
     std::vector<double> xi3, xi4;
+    // A structure stiff and strong enough to carry load from weak piles to
+    // strong ones: xi3 and xi4 divided by 1.1 (never below 1).
+    bool stiffStructure = false;
 };
 
 struct Options {

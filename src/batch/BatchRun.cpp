@@ -94,7 +94,7 @@ std::string SummaryText(const Project& p, const std::string& exportText,
 }
 
 DesignedCapacities Capacities(const Project& p, const std::optional<DesignDecision>& decision,
-                              bool keepProfile)
+                              bool keepProfile, bool everyQuantity = false)
 {
     DesignedCapacities c;
     c.stepSize = p.StepSize;
@@ -116,12 +116,23 @@ DesignedCapacities Capacities(const Project& p, const std::optional<DesignDecisi
         if (keepProfile)
             for (int i = steps.first; i <= steps.last; ++i)
                 mc.ultimates.push_back((*a.ultimate)[i]);
+        if (keepProfile && everyQuantity)
+            for (int i = steps.first; i <= steps.last; ++i) {
+                mc.endBearings.push_back((*a.endBearing)[i]);
+                mc.frictions.push_back((*a.friction)[i]);
+            }
         c.methods.push_back(std::move(mc));
     }
     if (decision) {
-        for (const MethodDecision& m : decision->methods) {
+        for (std::size_t k = 0; k < decision->methods.size(); ++k) {
+            const MethodDecision& m = decision->methods[k];
             c.designAtTip.push_back(m.tipCapacity);
             c.passes.push_back(m.passes);
+            c.requiredTipDepth.push_back(m.Reached() ? std::optional<float>(m.requiredDepth) : std::nullopt);
+            c.utilisation.push_back(m.utilisation);
+            if (keepProfile && everyQuantity && k < c.methods.size())
+                for (int i = steps.first; i <= steps.last; ++i)
+                    c.methods[k].designs.push_back(i <= m.capacity.size() ? m.capacity[i] : 0.0F);
         }
     }
     return c;
@@ -376,9 +387,9 @@ void SaveProject(const Options& o, const OptionsCase& c, const OutcomeSummary& s
 } // namespace
 
 DesignedCapacities CapacitiesOf(const Project& p, const std::optional<DesignDecision>& decision,
-                                bool keepProfile)
+                                bool keepProfile, bool everyQuantity)
 {
-    return Capacities(p, decision, keepProfile);
+    return Capacities(p, decision, keepProfile, everyQuantity);
 }
 
 PdfChoice PdfChoiceOf(const Options& o)

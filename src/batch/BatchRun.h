@@ -27,6 +27,11 @@ struct MethodCapacities {
     float friction = 0;
     float ultimate = 0;
     std::vector<float> ultimates; // steps range.first..range.last
+    // The other quantities over the same steps, kept only when asked for (a
+    // site on screen draws them; a register has no use for them).
+    std::vector<float> endBearings;
+    std::vector<float> frictions;
+    std::vector<float> designs; // with a design load
 };
 
 // What a completed design leaves for a site summary. `tipStep` is 0 when no
@@ -42,6 +47,10 @@ struct DesignedCapacities {
     // whether it carries the load.
     std::vector<float> designAtTip;
     std::vector<bool> passes;
+    // The shallowest tip that carries the load (ft; none when no step of the
+    // analysis range does) and the load over the capacity at the tip.
+    std::vector<std::optional<float>> requiredTipDepth;
+    std::vector<float> utilisation;
 };
 
 struct RunResult {
@@ -84,8 +93,10 @@ OptionsCase CaseFromOptions(const Options& o, bool digest = true);
 // What a completed design leaves for a site summary: the capacities at the
 // pile tip step (and over the analysis range when `keepProfile`), and with a
 // design load the design capacities at the tip and whether they carry it.
+// `everyQuantity` keeps end bearing, friction and design capacity over the
+// range too.
 DesignedCapacities CapacitiesOf(const Project& p, const std::optional<DesignDecision>& decision,
-                                bool keepProfile);
+                                bool keepProfile, bool everyQuantity = false);
 
 // What the calculation report says besides the design, from the options.
 PdfChoice PdfChoiceOf(const Options& o);

@@ -111,6 +111,42 @@ std::string Number(double v)
     return GeneralForm(static_cast<float>(v));
 }
 
+const std::vector<float>& QuantityOf(const MethodCapacities& c, SiteQuantity quantity)
+{
+    switch (quantity) {
+    case SiteQuantity::EndBearing:
+        return c.endBearings;
+    case SiteQuantity::Friction:
+        return c.frictions;
+    case SiteQuantity::Design:
+        return c.designs;
+    default:
+        return c.ultimates;
+    }
+}
+
+// Folds one sounding's values of a quantity over depth into a profile.
+void FoldProfile(const DesignedCapacities& d, SiteQuantity quantity, std::vector<ProfileGroup>& profile)
+{
+    const std::size_t methods = d.methods.size();
+    auto group = std::find_if(profile.begin(), profile.end(),
+                              [&](const ProfileGroup& g) { return g.stepSize == d.stepSize; });
+    if (group == profile.end()) {
+        profile.push_back(ProfileGroup{d.stepSize, {}});
+        group = std::prev(profile.end());
+    }
+    const std::size_t steps = d.depths.size();
+    const std::size_t needed = static_cast<std::size_t>(d.firstStep) + steps;
+    if (group->steps.size() < needed)
+        group->steps.resize(needed, std::vector<SampleStats>(methods));
+    for (std::size_t m = 0; m < methods; ++m) {
+        const std::vector<float>& u = QuantityOf(d.methods[m], quantity);
+        for (std::size_t k = 0; k < u.size() && k < steps; ++k)
+            if (std::isfinite(u[k]))
+                group->steps[static_cast<std::size_t>(d.firstStep) + k][m].Add(u[k]);
+    }
+}
+
 // Folds one sounding's capacities into the site's statistics. Called in the
 // list's order only, so that the sums are the same whatever the jobs.
 void Fold(const DesignedCapacities& d, SiteResult& site)
@@ -125,23 +161,13 @@ void Fold(const DesignedCapacities& d, SiteResult& site)
             if (std::isfinite(values[k]))
                 site.tip[m][static_cast<std::size_t>(k)].Add(values[k]);
     }
+    FoldProfile(d, SiteQuantity::Ultimate, site.profile);
+}
 
-    auto group = std::find_if(site.profile.begin(), site.profile.end(),
-                              [&](const ProfileGroup& g) { return g.stepSize == d.stepSize; });
-    if (group == site.profile.end()) {
-        site.profile.push_back(ProfileGroup{d.stepSize, {}});
-        group = std::prev(site.profile.end());
-    }
-    const std::size_t steps = d.depths.size();
-    const std::size_t needed = static_cast<std::size_t>(d.firstStep) + steps;
-    if (group->steps.size() < needed)
-        group->steps.resize(needed, std::vector<SampleStats>(methods));
-    for (std::size_t m = 0; m < methods; ++m) {
-        const std::vector<float>& u = d.methods[m].ultimates;
-        for (std::size_t k = 0; k < u.size() && k < steps; ++k)
-            if (std::isfinite(u[k]))
-                group->steps[static_cast<std::size_t>(d.firstStep) + k][m].Add(u[k]);
-    }
+// Whether a row's capacities go into the statistics.
+bool Counts(const SiteRow& row)
+{
+    return row.ok && row.run.designed && row.run.designed->tipStep != 0;
 }
 
 SiteRow RowOf(const SiteSounding& s, RunResult run, std::string message)
@@ -159,7 +185,8 @@ SiteRow RowOf(const SiteSounding& s, RunResult run, std::string message)
 // What a single run would have reported of a design, as a row's value: the
 // refusal, the failure, the output file that could not be written (when one
 // was to be written), or the capacities.
-void TakeOutcome(SiteRowResult&& row, bool writesOutput, RunResult& run, std::string& message)
+void TakeOutcome(SiteRowResult&& row, bool writesOutput, bool everyQuantity, RunResult& run,
+                 std::string& message)
 {
     const auto refuse = [&](std::string text) {
         run.status = kExitRefused;
@@ -175,12 +202,25 @@ void TakeOutcome(SiteRowResult&& row, bool writesOutput, RunResult& run, std::st
     if (writesOutput && !out.run.exported)
         return refuse(out.run.message ? out.run.message->text
                                       : "Could not write to file: " + out.project->OutputFileName);
-    run.designed = CapacitiesOf(*out.project, out.decision, true);
+    run.designed = CapacitiesOf(*out.project, out.decision, true, everyQuantity);
 }
 
 std::string StemOf(const std::string& file)
 {
     return fs::path(file).stem().string();
+}
+
+// A sounding's output file name without extension: its file's, and in a file
+// of several the sounding's too, so that they do not share one.
+std::string OutputStem(const SiteSounding& s)
+{
+    std::string stem = StemOf(s.file);
+    if (s.soundingId) {
+        stem += '_';
+        for (const char c : *s.soundingId)
+            stem += c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32 ? '_' : c;
+    }
+    return stem;
 }
 
 } // namespace
@@ -210,10 +250,10 @@ std::optional<std::vector<SiteSounding>> ParseManifest(const std::string& text, 
             for (std::size_t k = 0; k < cells.size(); ++k) {
                 const std::string name = Lower(cells[k]);
                 if (name != "file" && name != "units" && name != "title_lines" && name != "elevation" &&
-                    name != "name")
-                    return fail(
-                        "unknown column '" + cells[k] +
-                        "' (the columns are file, units, title_lines and optionally elevation, name)");
+                    name != "name" && name != "sounding")
+                    return fail("unknown column '" + cells[k] +
+                                "' (the columns are file, units, title_lines and optionally elevation, name, "
+                                "sounding)");
                 if (!column.emplace(name, k).second)
                     return fail("column '" + cells[k] + "' appears twice");
             }
@@ -247,7 +287,9 @@ std::optional<std::vector<SiteSounding>> ParseManifest(const std::string& text, 
         }
         if (column.count("elevation") != 0 && !cell("elevation").empty())
             s.elevation = cell("elevation");
-        s.name = cell("name").empty() ? StemOf(s.file) : cell("name");
+        if (!cell("sounding").empty())
+            s.soundingId = cell("sounding");
+        s.name = !cell("name").empty() ? cell("name") : s.soundingId ? *s.soundingId : StemOf(s.file);
         list.push_back(std::move(s));
     }
     if (column.empty()) {
@@ -295,8 +337,8 @@ std::optional<std::vector<SiteSounding>> ListSiteSoundings(const Options& o, std
         list.reserve(list.size() + files.size());
         for (std::string& f : files) {
             std::string name = StemOf(f);
-            list.push_back(
-                SiteSounding{std::move(f), std::move(name), std::nullopt, std::nullopt, std::nullopt});
+            list.push_back(SiteSounding{std::move(f), std::move(name), std::nullopt, std::nullopt,
+                                        std::nullopt, std::nullopt});
         }
     }
     list.shrink_to_fit();
@@ -420,19 +462,30 @@ Options SoundingOptions(const Options& site, const SiteSounding& s)
         o.elevation = s.elevation;
         o.given.insert("--elevation");
     }
-    o.output = (fs::path(site.siteRun.outputDir.value_or(".")) / (StemOf(s.file) + ".dat")).string();
+    if (s.soundingId)
+        o.sounding = s.soundingId;
+    o.output = (fs::path(site.siteRun.outputDir.value_or(".")) / (OutputStem(s) + ".dat")).string();
     return o;
 }
 
 namespace {
 
+// How a site run goes: whether each sounding writes its output file, whether
+// a row keeps every quantity's profile (the statistics are gathered either
+// way), and who hears the progress and may cancel.
+struct SiteMode {
+    bool writesOutputs = true;
+    bool keepsProfiles = false;
+    SiteFeedback* feedback = nullptr;
+};
+
 // The site run proper: every sounding designed on the workers, its row handed
 // to `each` in the list's order and its statistics gathered; the rows
 // themselves are the caller's to keep or to drop.
 SiteResult RunSiteFolding(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
-                          bool writesOutputs, const std::function<void(std::size_t, SiteRow&&)>& each,
-                          const std::function<void(int done)>& progress)
+                          const SiteMode& mode, const std::function<void(std::size_t, SiteRow&&)>& each)
 {
+    const bool writesOutputs = mode.writesOutputs;
     const std::size_t total = soundings.size();
     SiteResult site;
 
@@ -514,31 +567,36 @@ SiteResult RunSiteFolding(const Options& o, const std::vector<SiteSounding>& sou
         run.firstDepth = read.firstDepth;
         run.lastDepth = read.lastDepth;
         std::string message;
-        TakeOutcome(std::move(row), writesOutputs, run, message);
+        const bool started = row.started;
+        TakeOutcome(std::move(row), writesOutputs, mode.keepsProfiles, run, message);
+        if (!started)
+            message = kSiteCancelled;
         if (run.status == kExitOk && run.designed && run.designed->tipStep != 0)
             Fold(*run.designed, site);
-        if (run.designed) {
+        if (run.designed && !mode.keepsProfiles) {
             run.designed->depths = {};
             for (MethodCapacities& m : run.designed->methods)
                 m.ultimates = {};
         }
         each(k, RowOf(soundings[k], std::move(run), std::move(message)));
     };
-    class Reporter : public SiteFeedback {
-    public:
-        explicit Reporter(const std::function<void(int)>& report) : report_(report) {}
-        void Progress(std::size_t done, std::size_t) override
-        {
-            if (report_)
-                report_(static_cast<int>(done));
-        }
-
-    private:
-        const std::function<void(int)>& report_;
-    } feedback(progress);
-    quarvex::RunSite(total, jobs, make, fold, &feedback);
+    quarvex::RunSite(total, jobs, make, fold, mode.feedback);
     return site;
 }
+
+// The batch's progress: a count now and then.
+class ProgressReporter : public SiteFeedback {
+public:
+    explicit ProgressReporter(const std::function<void(int)>& report) : report_(report) {}
+    void Progress(std::size_t done, std::size_t) override
+    {
+        if (report_)
+            report_(static_cast<int>(done));
+    }
+
+private:
+    const std::function<void(int)>& report_;
+};
 
 } // namespace
 
@@ -546,8 +604,9 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
                    const std::function<void(int done)>& progress)
 {
     std::vector<SiteRow> rows(soundings.size());
-    SiteResult site = RunSiteFolding(
-        o, soundings, jobs, true, [&](std::size_t k, SiteRow&& row) { rows[k] = std::move(row); }, progress);
+    ProgressReporter feedback(progress);
+    SiteResult site = RunSiteFolding(o, soundings, jobs, SiteMode{true, false, &feedback},
+                                     [&](std::size_t k, SiteRow&& row) { rows[k] = std::move(row); });
     site.rows = std::move(rows);
     return site;
 }
@@ -556,8 +615,41 @@ SiteResult RunSiteSummaryOnly(const Options& o, const std::vector<SiteSounding>&
                               const std::function<void(const SiteRow&)>& each,
                               const std::function<void(int done)>& progress)
 {
-    return RunSiteFolding(
-        o, soundings, jobs, false, [&](std::size_t, SiteRow&& row) { each(row); }, progress);
+    ProgressReporter feedback(progress);
+    return RunSiteFolding(o, soundings, jobs, SiteMode{false, false, &feedback},
+                          [&](std::size_t, SiteRow&& row) { each(row); });
+}
+
+SiteResult RunSiteKept(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+                       SiteFeedback& feedback, const std::function<void(std::size_t, SiteRow&&)>& each)
+{
+    return RunSiteFolding(o, soundings, jobs, SiteMode{false, true, &feedback}, each);
+}
+
+SiteResult SiteStatistics(const std::vector<const SiteRow*>& rows)
+{
+    SiteResult site;
+    for (const SiteRow* row : rows)
+        if (Counts(*row))
+            Fold(*row->run.designed, site);
+    return site;
+}
+
+std::vector<ProfileGroup> QuantityProfile(const std::vector<const SiteRow*>& rows, SiteQuantity quantity)
+{
+    std::vector<ProfileGroup> profile;
+    for (const SiteRow* row : rows)
+        if (Counts(*row))
+            FoldProfile(*row->run.designed, quantity, profile);
+    return profile;
+}
+
+CorrelationFactors StiffStructureFactors(CorrelationFactors f)
+{
+    for (auto* column : {&f.xi3, &f.xi4})
+        for (double& xi : *column)
+            xi = std::max(1.0, xi / 1.1);
+    return f;
 }
 
 CorrelationFactors SiteFactors(const Options& o)
@@ -571,7 +663,7 @@ CorrelationFactors SiteFactors(const Options& o)
     };
     given(o.siteRun.xi3, f.xi3);
     given(o.siteRun.xi4, f.xi4);
-    return f;
+    return o.siteRun.stiffStructure ? StiffStructureFactors(f) : f;
 }
 
 std::string SiteCsvHeading(bool withLoad, const MethodTable& methods)
@@ -581,7 +673,7 @@ std::string SiteCsvHeading(bool withLoad, const MethodTable& methods)
         t += "," + m.key + "EndBearing," + m.key + "Friction," + m.key + "Ultimate";
     if (withLoad)
         for (const MethodEntry& m : methods)
-            t += "," + m.key + "Design," + m.key + "Pass";
+            t += "," + m.key + "Design," + m.key + "Pass," + m.key + "RequiredTip";
     t += "\r\n";
     return t;
 }
@@ -589,7 +681,7 @@ std::string SiteCsvHeading(bool withLoad, const MethodTable& methods)
 std::string SiteCsvRow(const SiteRow& row, bool withLoad, const MethodTable& methods)
 {
     const std::size_t capacityCells = methods.size() * 3;
-    const std::size_t loadCells = withLoad ? methods.size() * 2 : 0;
+    const std::size_t loadCells = withLoad ? methods.size() * 3 : 0;
     std::string t = CsvCell(row.sounding.name) + "," + CsvCell(row.sounding.file) + ",";
     if (row.run.read)
         t += IntegerText(row.run.readings) + "," + GeneralForm(row.run.firstDepth) + "," +
@@ -603,10 +695,14 @@ std::string SiteCsvRow(const SiteRow& row, bool withLoad, const MethodTable& met
         for (const MethodCapacities& m : d->methods)
             t += "," + GeneralForm(m.endBearing) + "," + GeneralForm(m.friction) + "," +
                  GeneralForm(m.ultimate);
-        for (std::size_t k = 0; k < d->designAtTip.size() && withLoad; ++k)
-            t += "," + GeneralForm(d->designAtTip[k]) + "," + (d->passes[k] ? "pass" : "fail");
+        for (std::size_t k = 0; k < d->designAtTip.size() && withLoad; ++k) {
+            const std::optional<float> required =
+                k < d->requiredTipDepth.size() ? d->requiredTipDepth[k] : std::nullopt;
+            t += "," + GeneralForm(d->designAtTip[k]) + "," + (d->passes[k] ? "pass" : "fail") + "," +
+                 (required ? GeneralForm(*required) : std::string());
+        }
         for (std::size_t k = d->designAtTip.size(); k < methods.size() && withLoad; ++k)
-            t += ",,";
+            t += ",,,";
     } else {
         t += std::string(capacityCells + loadCells, ',');
     }
@@ -617,7 +713,7 @@ std::string SiteCsvRow(const SiteRow& row, bool withLoad, const MethodTable& met
 std::string SiteCsvStatistics(const SiteResult& r, const CorrelationFactors& factors, bool withLoad,
                               const MethodTable& methods)
 {
-    const std::size_t loadCells = withLoad ? methods.size() * 2 : 0;
+    const std::size_t loadCells = withLoad ? methods.size() * 3 : 0;
     std::string t;
     // The statistics of the capacities at each sounding's pile tip.
     const char* names[] = {"n", "mean", "minimum", "standard deviation", "xi3", "xi4", "characteristic"};
@@ -673,6 +769,48 @@ std::string SiteCsvText(const SiteResult& r, const CorrelationFactors& factors, 
     return t + SiteCsvStatistics(r, factors, withLoad, methods);
 }
 
+std::vector<ProfileLine> ProfileLines(const std::vector<ProfileGroup>& profile,
+                                      const CorrelationFactors& factors, std::size_t methods)
+{
+    std::vector<ProfileLine> lines;
+    if (profile.empty())
+        return lines;
+
+    // The rows are the step depths of the finest step table among the
+    // soundings; a sounding of a coarser table counts at the depths its steps
+    // cover (the step whose interval holds the depth).
+    float fine = profile.front().stepSize;
+    double reach = 0;
+    for (const ProfileGroup& g : profile) {
+        fine = std::min(fine, g.stepSize);
+        reach = std::max(reach, static_cast<double>(g.stepSize) * static_cast<double>(g.steps.size()));
+    }
+    if (!(fine > 0))
+        return lines;
+    float depth = fine / 2; // the step table's own sequence of depths
+    for (std::size_t k = 1; depth < reach; ++k, depth = depth + fine) {
+        std::vector<SampleStats> at(methods);
+        for (const ProfileGroup& g : profile) {
+            const std::size_t i = g.stepSize == fine
+                                      ? k
+                                      : static_cast<std::size_t>(std::floor(
+                                            static_cast<double>(depth) / static_cast<double>(g.stepSize))) +
+                                            1;
+            if (i < g.steps.size())
+                for (std::size_t m = 0; m < methods && m < g.steps[i].size(); ++m)
+                    at[m].Merge(g.steps[i][m]);
+        }
+        if (std::none_of(at.begin(), at.end(), [](const SampleStats& s) { return s.Count() > 0; }))
+            continue;
+        ProfileLine line;
+        line.depth = depth;
+        for (const SampleStats& s : at)
+            line.methods.push_back(CharacteristicValue(s, factors));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::string SiteProfileText(const SiteResult& r, const CorrelationFactors& factors,
                             const MethodTable& methods)
 {
@@ -681,38 +819,9 @@ std::string SiteProfileText(const SiteResult& r, const CorrelationFactors& facto
         t += "," + m.key + "N," + m.key + "Mean," + m.key + "Minimum," + m.key + "StdDev," + m.key + "Xi3," +
              m.key + "Xi4," + m.key + "Characteristic";
     t += "\r\n";
-    if (r.profile.empty())
-        return t;
-
-    // The rows are the step depths of the finest step table among the
-    // soundings; a sounding of a coarser table counts at the depths its steps
-    // cover (the step whose interval holds the depth).
-    float fine = r.profile.front().stepSize;
-    double reach = 0;
-    for (const ProfileGroup& g : r.profile) {
-        fine = std::min(fine, g.stepSize);
-        reach = std::max(reach, static_cast<double>(g.stepSize) * static_cast<double>(g.steps.size()));
-    }
-    if (!(fine > 0))
-        return t;
-    float depth = fine / 2; // the step table's own sequence of depths
-    for (std::size_t k = 1; depth < reach; ++k, depth = depth + fine) {
-        std::vector<SampleStats> at(methods.size());
-        for (const ProfileGroup& g : r.profile) {
-            const std::size_t i = g.stepSize == fine
-                                      ? k
-                                      : static_cast<std::size_t>(std::floor(
-                                            static_cast<double>(depth) / static_cast<double>(g.stepSize))) +
-                                            1;
-            if (i < g.steps.size())
-                for (std::size_t m = 0; m < methods.size() && m < g.steps[i].size(); ++m)
-                    at[m].Merge(g.steps[i][m]);
-        }
-        if (std::none_of(at.begin(), at.end(), [](const SampleStats& s) { return s.Count() > 0; }))
-            continue;
-        t += GeneralForm(depth);
-        for (const SampleStats& s : at) {
-            const auto c = CharacteristicValue(s, factors);
+    for (const ProfileLine& line : ProfileLines(r.profile, factors, methods.size())) {
+        t += GeneralForm(line.depth);
+        for (const std::optional<Characteristic>& c : line.methods) {
             if (!c) {
                 t += ",0,,,,,,";
                 continue;
@@ -823,7 +932,7 @@ int SiteCommand(const Options& o)
             // The site report must not take the place of a file the run writes.
             bool taken = SameFile(*o.pdf, csvPath) || SameFile(*o.pdf, profilePath);
             for (const SiteSounding& s : *soundings) {
-                const fs::path output = fs::path(dir) / (StemOf(s.file) + ".dat");
+                const fs::path output = fs::path(dir) / (OutputStem(s) + ".dat");
                 taken = taken || SameFile(*o.pdf, output.string()) ||
                         SameFile(*o.pdf, fs::path(output).replace_extension(".pdf").string());
             }

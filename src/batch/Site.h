@@ -6,6 +6,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 #include "design/Methods.h"
+#include "pipeline/SiteRun.h"
 #include "results/Characteristic.h"
 
 #include <functional>
@@ -26,6 +27,9 @@ struct SiteSounding {
     std::optional<int> units;
     std::optional<int> titleLines;
     std::optional<std::string> elevation;
+    // In a file of several soundings (AGS4, BRO-XML), the one to design;
+    // none: the file's first.
+    std::optional<std::string> soundingId;
 };
 
 // The soundings of the run: the manifest's rows in order, then the arguments
@@ -79,8 +83,42 @@ SiteResult RunSiteSummaryOnly(const Options& o, const std::vector<SiteSounding>&
                               const std::function<void(const SiteRow&)>& each,
                               const std::function<void(int done)>& progress = {});
 
-// The correlation factors in force: the recommended ones, or those given.
+// The same run for a site on screen: no sounding writes its output file; each
+// row, with every quantity's profile over its analysis range kept, is handed
+// to `each` in the list's order (on a worker, one at a time); `feedback`
+// hears the progress and may cancel, after which the rows not started come
+// as refused "Cancelled.". The result holds the statistics of every row.
+SiteResult RunSiteKept(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+                       SiteFeedback& feedback, const std::function<void(std::size_t, SiteRow&&)>& each);
+
+// The text of a row that a cancel left unstarted.
+inline constexpr const char* kSiteCancelled = "Cancelled.";
+
+// The statistics a run of only these rows gathers (rows of RunSiteKept, in
+// the order given): those of a site.csv and site-profile.csv of them alone.
+SiteResult SiteStatistics(const std::vector<const SiteRow*>& rows);
+
+// What a site's depth profile is made of.
+enum class SiteQuantity { EndBearing, Friction, Ultimate, Design };
+// The profile of one quantity over these rows (of RunSiteKept), by step size.
+std::vector<ProfileGroup> QuantityProfile(const std::vector<const SiteRow*>& rows, SiteQuantity quantity);
+
+// One depth of a profile: per method the characteristic value of the
+// soundings that reach it, none where no sounding has a value.
+struct ProfileLine {
+    float depth = 0; // ft
+    std::vector<std::optional<Characteristic>> methods;
+};
+// The depths of site-profile.csv and their values.
+std::vector<ProfileLine> ProfileLines(const std::vector<ProfileGroup>& profile,
+                                      const CorrelationFactors& factors, std::size_t methods);
+
+// The correlation factors in force: the recommended ones, or those given,
+// divided by 1.1 for a stiff structure.
 CorrelationFactors SiteFactors(const Options& o);
+// Factors divided by 1.1, none below 1: a structure that can carry load from
+// weak piles to strong ones (EN 1997-1 7.6.2.2(9)).
+CorrelationFactors StiffStructureFactors(CorrelationFactors f);
 
 // site.csv: a heading row, one row per sounding in the list's order, then the
 // statistics and characteristic values of the capacities at the tips; the

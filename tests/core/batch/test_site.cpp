@@ -374,21 +374,38 @@ TEST_F(Site, AFolderGivesItsFilesInNameOrder)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = CrLfLines(ReadBytes(dir_->dir() / "folder" / "site.csv"));
     ASSERT_EQ(lines.size(), 1U + 4 + 7);
-    // With a design load: per method the design capacity at the tip and pass or fail.
+    // With a design load: per method the design capacity at the tip, pass or
+    // fail, and the shallowest tip that carries the load.
     EXPECT_EQ(lines[0],
               std::string(kHeading) +
-                  ",LcpcDesign,LcpcPass,SchmDesign,SchmPass,DeRuiterDesign,DeRuiterPass,AvgDesign,AvgPass");
+                  ",LcpcDesign,LcpcPass,LcpcRequiredTip,SchmDesign,SchmPass,SchmRequiredTip,"
+                  "DeRuiterDesign,DeRuiterPass,DeRuiterRequiredTip,AvgDesign,AvgPass,AvgRequiredTip");
     const char* order[] = {"broken", "deep", "firm", "soft"};
+    int passes = 0;
+    int fails = 0;
     for (std::size_t k = 0; k < 4; ++k) {
         const std::vector<std::string> cells = CsvCells(lines[1 + k]);
-        ASSERT_EQ(cells.size(), kFirstCapacity + kCapacities + 8);
+        ASSERT_EQ(cells.size(), kFirstCapacity + kCapacities + 12);
         EXPECT_EQ(cells[0], order[k]);
-        if (k > 0) {
-            // ASD with FS 2.5: the design capacity is the ultimate / 2.5.
-            ExpectNear(cells[kFirstCapacity + kCapacities], Num(cells[kFirstCapacity + 2]) / 2.5, order[k]);
-            EXPECT_EQ(cells.back() == "pass" || cells.back() == "fail", true) << cells.back();
+        if (k == 0)
+            continue;
+        // ASD with FS 2.5: the design capacity is the ultimate / 2.5.
+        ExpectNear(cells[kFirstCapacity + kCapacities], Num(cells[kFirstCapacity + 2]) / 2.5, order[k]);
+        for (std::size_t m = 0; m < 4; ++m) {
+            const std::size_t at = kFirstCapacity + kCapacities + 3 * m;
+            const std::string& verdict = cells[at + 1];
+            const std::string& required = cells[at + 2];
+            ASSERT_TRUE(verdict == "pass" || verdict == "fail") << verdict;
+            // The tip carries the load exactly when some tip no deeper does.
+            EXPECT_EQ(verdict == "pass", !required.empty()) << order[k] << " method " << m;
+            if (!required.empty()) {
+                EXPECT_LE(Num(required), Num(cells[kFirstCapacity - 1])) << order[k];
+            }
+            (verdict == "pass" ? passes : fails) += 1;
         }
     }
+    EXPECT_GT(passes, 0);
+    EXPECT_GT(fails, 0);
     EXPECT_EQ(CsvCells(lines[5])[kFirstCapacity], "3"); // n
 }
 

@@ -102,7 +102,7 @@ TEST(SiteManifest, ASoundingTakesTheOptionsAndItsRow)
                                  "--elevation", "2", "--jobs", "3"},
                                 error);
     ASSERT_TRUE(o) << error;
-    SiteSounding s{"data/CPT 7.gef", "CPT 7", std::nullopt, 4, std::string("9.5")};
+    SiteSounding s{"data/CPT 7.gef", "CPT 7", std::nullopt, 4, std::string("9.5"), std::nullopt};
     const Options single = SoundingOptions(*o, s);
     EXPECT_FALSE(single.site);
     EXPECT_EQ(single.input, "data/CPT 7.gef");

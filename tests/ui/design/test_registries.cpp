@@ -421,7 +421,7 @@ TEST_F(RegistryTest, BatchHelpFactorsVerificationAndSiteColumns)
             const ConstMethodArrays a = methods[m].Results(q);
             const float values[] = {(*a.endBearing)[steps.last], (*a.friction)[steps.last],
                                     (*a.ultimate)[steps.last]};
-            c.methods.push_back({values[0], values[1], values[2], {}});
+            c.methods.push_back({values[0], values[1], values[2], {}, {}, {}, {}});
             for (std::size_t k = 0; k < 3; ++k)
                 site.tip[m][k].Add(values[k]);
             c.designAtTip.push_back(decision.methods[m].tipCapacity);
@@ -442,8 +442,8 @@ TEST_F(RegistryTest, BatchHelpFactorsVerificationAndSiteColumns)
         return static_cast<std::size_t>(it - heading.begin());
     };
     EXPECT_EQ(at("ProbeEndBearing") + 3, at("AvgEndBearing"));
-    EXPECT_EQ(at("ProbePass") + 1, at("AvgDesign"));
-    EXPECT_EQ(heading.size(), 8U + 5U * 3U + 5U * 2U);
+    EXPECT_EQ(at("ProbeRequiredTip") + 1, at("AvgDesign"));
+    EXPECT_EQ(heading.size(), 8U + 5U * 3U + 5U * 3U);
     for (std::size_t r = 0; r < 2; ++r)
         EXPECT_EQ(Cells(rows[1 + r])[at("ProbeUltimate")], GeneralForm(probeUltimates[r]));
     EXPECT_EQ(Cells(rows[3])[at("ProbeUltimate")], "2"); // n
