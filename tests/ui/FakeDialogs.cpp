@@ -9,12 +9,12 @@ namespace {
 // The next scripted answer; nothing (cancelled) when none is left. The name is
 // taken out as a plain QString: copying the optional itself draws a false
 // "may be used uninitialized" from GCC 12 at -O3.
-std::optional<QString> TakeFront(std::deque<std::optional<QString>>& queue)
+template <class T> std::optional<T> TakeFront(std::deque<std::optional<T>>& queue)
 {
     if (queue.empty())
         return std::nullopt;
     const bool cancelled = !queue.front().has_value();
-    QString name = cancelled ? QString() : std::move(*queue.front());
+    T name = cancelled ? T() : std::move(*queue.front());
     queue.pop_front();
     if (cancelled)
         return std::nullopt;
@@ -41,6 +41,17 @@ std::optional<QString> FakeDialogs::OpenFile(QWidget*, const OpenFileRequest& re
 {
     openRequests.push_back(request);
     return TakeFront(openResults);
+}
+
+std::optional<QStringList> FakeDialogs::OpenFiles(QWidget*, const OpenFileRequest& request)
+{
+    openRequests.push_back(request);
+    return TakeFront(openFilesResults);
+}
+
+std::optional<QString> FakeDialogs::ChooseFolder(QWidget*, const QString&, const QString&)
+{
+    return TakeFront(folderResults);
 }
 
 std::optional<QString> FakeDialogs::SaveFile(QWidget*, const SaveFileRequest& request)

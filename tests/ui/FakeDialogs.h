@@ -15,6 +15,8 @@ public:
     std::optional<QString> OpenFile(QWidget* parent, const OpenFileRequest& request) override;
     std::optional<QString> SaveFile(QWidget* parent, const SaveFileRequest& request) override;
     bool Print(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
+    std::optional<QStringList> OpenFiles(QWidget* parent, const OpenFileRequest& request) override;
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title, const QString& startDir) override;
 
     // Every message shown so far, in order.
     std::vector<Message> messages;
@@ -25,6 +27,9 @@ public:
     std::deque<std::optional<QString>> openResults;
     std::deque<std::optional<QString>> saveResults;
     std::vector<OpenFileRequest> openRequests;
+    // Results of the several-files and folder dialogs, used in order.
+    std::deque<std::optional<QStringList>> openFilesResults;
+    std::deque<std::optional<QString>> folderResults;
     std::vector<SaveFileRequest> saveRequests;
     // When set, Print writes a PDF here; when empty, Print counts as cancelled.
     QString pdfPath;

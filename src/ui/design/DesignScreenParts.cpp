@@ -5,6 +5,11 @@
 
 namespace quarvex {
 
+QStringList PileSizeItems(int shape)
+{
+    return shape == 0 ? QStringList{"14", "16", "18", "24", "30", "36"} : QStringList{"36", "54"};
+}
+
 MsgAnswer ShowMessage(Dialogs& dialogs, QWidget* parent, const Message& message)
 {
     return dialogs.ShowMessage(parent, message);

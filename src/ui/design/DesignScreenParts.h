@@ -4,9 +4,14 @@
 #include "project/Message.h"
 #include "ui/shell/Dialogs.h"
 
+#include <QStringList>
+
 class QWidget;
 
 namespace quarvex {
+
+// The pile sizes offered for a shape (0 square, 1 round), in inches.
+QStringList PileSizeItems(int shape);
 
 // Shows a message through the dialogs and returns the answer.
 MsgAnswer ShowMessage(Dialogs& dialogs, QWidget* parent, const Message& message);

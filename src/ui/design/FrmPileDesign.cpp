@@ -311,9 +311,7 @@ void FrmPileDesign::FillSizes(int shape)
     const QSignalBlocker block(combSection_);
     combSection_->clear();
     combSection_->addItem(QString());
-    const QStringList sizes =
-        shape == 0 ? QStringList{"14", "16", "18", "24", "30", "36"} : QStringList{"36", "54"};
-    combSection_->addItems(sizes);
+    combSection_->addItems(PileSizeItems(shape));
     combSection_->setCurrentIndex(0);
     combSection_->setEditText(QString());
 }

@@ -92,6 +92,8 @@ void FrmOpenFile::BuildToolbar()
     const Button buttons[] = {
         // Ctrl+O opens a project, on every main screen.
         {"Open", "File", "Open Cone Data File", QStyle::SP_DialogOpenButton, "Ctrl+D"},
+        {"Open Site...", "CmdOpenSite", "Open a Site: a Folder or Files of Many Soundings",
+         QStyle::SP_DirOpenIcon, "Ctrl+Shift+O"},
         {"Exit", "Exit", "Exit the Program", QStyle::SP_DialogCloseButton, "Ctrl+Q"},
         {"About", "About", "About the Program", QStyle::SP_MessageBoxInformation, "F1"},
     };
@@ -106,6 +108,8 @@ void FrmOpenFile::BuildToolbar()
             &FrmOpenFile::OpenFileMenu);
     connect(bar->findChild<QAction*>(QStringLiteral("Exit")), &QAction::triggered, this,
             &FrmOpenFile::exitRequested);
+    connect(bar->findChild<QAction*>(QStringLiteral("CmdOpenSite")), &QAction::triggered, this,
+            &FrmOpenFile::siteRequested);
     connect(bar->findChild<QAction*>(QStringLiteral("About")), &QAction::triggered, this,
             &FrmOpenFile::aboutRequested);
 }

@@ -40,6 +40,8 @@ signals:
     void exitRequested();  // toolbar "Exit"
     // A project file was dropped here or named at start: the navigator opens it.
     void projectRequested(const QString& path);
+    // "Open Site...": many soundings in the site window.
+    void siteRequested();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -12,6 +12,7 @@
 #include "ui/plots/FrmCptu.h"
 #include "ui/plots/FrmPlotConeData.h"
 #include "ui/plots/FrmPlotSoil.h"
+#include "ui/site/FrmSite.h"
 #include "ui/shell/FrmAbout.h"
 #include "ui/shell/FrmConeFactors.h"
 #include "ui/shell/FrmOpenFile.h"
@@ -61,6 +62,7 @@ Navigator::~Navigator()
     for (QWidget** slot : {&correction_, &results_, &pileDesign_, &soilPlot_, &conePlot_})
         delete std::exchange(*slot, nullptr);
     delete std::exchange(cptu_, nullptr);
+    delete std::exchange(site_, nullptr);
     delete std::exchange(about_, nullptr);
     delete std::exchange(coneFactors_, nullptr);
     delete std::exchange(titles_, nullptr);
@@ -209,6 +211,35 @@ void Navigator::LoadOpenFileScreen()
     connect(openFile_, &FrmOpenFile::aboutRequested, this, &Navigator::ShowAbout);
     connect(openFile_, &FrmOpenFile::exitRequested, this, &Navigator::ExitAfterSaving);
     connect(openFile_, &FrmOpenFile::projectRequested, this, &Navigator::OpenProject);
+    connect(openFile_, &FrmOpenFile::siteRequested, this, &Navigator::OpenSite);
+}
+
+void Navigator::OpenSite()
+{
+    if (auto* open = qobject_cast<FrmSite*>(site_)) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    // Plain files take the open-file screen's units and title lines.
+    const int units = project_.UnitSystem;
+    const int titleLines = project_.NumTitleLines > 0 ? project_.NumTitleLines : 10;
+    auto* s = Adopt(site_, new FrmSite(dialogs_, units, titleLines), "FrmSite", false);
+    connect(s, &FrmSite::soundingRequested, this, &Navigator::OpenSiteSounding);
+    s->show();
+    s->raise();
+    s->AddFolder();
+}
+
+void Navigator::OpenSiteSounding(const ProjectFile& file)
+{
+    if (!MaySetDocumentAside())
+        return;
+    ShowProject(file);
+    session_.SetPath(QString());
+    savedCase_.reset();
+    UpdateModified();
 }
 
 void Navigator::ShowOpenFileFresh()

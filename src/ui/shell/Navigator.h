@@ -56,6 +56,7 @@ public:
     QWidget* ConePlot() const { return conePlot_; }
     QWidget* SoilPlot() const { return soilPlot_; }
     QWidget* Cptu() const { return cptu_; }
+    QWidget* Site() const { return site_; }
     QWidget* PileDesign() const { return pileDesign_; }
     QWidget* Results() const { return results_; }
     // The design as a case and its outcome, as far as the user has gone.
@@ -109,6 +110,11 @@ public slots:
     // Opens a project file: the screens as they were when it was saved. A file
     // that cannot be read is refused with its message and changes nothing.
     void OpenProject(const QString& path);
+    // The site window ("Open Site..."), asking for its folder when it opens.
+    void OpenSite();
+    // A sounding of the site in the usual screens, designed with the site's
+    // inputs, as a new unsaved project (after asking about unsaved work).
+    void OpenSiteSounding(const ProjectFile& file);
     // False when the save was cancelled or failed (and said so).
     bool SaveProject();
     bool SaveProjectAs();
@@ -188,6 +194,7 @@ private:
     QWidget* results_ = nullptr;
     QWidget* correction_ = nullptr;
     QWidget* cptu_ = nullptr;
+    QWidget* site_ = nullptr;
     // What the CPTu screen was last left with, for its next opening.
     CptuInputs cptuInputs_;
 };

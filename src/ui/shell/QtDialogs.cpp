@@ -127,6 +127,32 @@ std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const OpenFileReques
     return ChosenFile(dialog);
 }
 
+std::optional<QStringList> QtDialogs::OpenFiles(QWidget* parent, const OpenFileRequest& request)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, request.title, request.startDir);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = QtFilters(request.filters);
+    if (!filters.isEmpty()) {
+        dialog->setNameFilters(filters);
+        dialog->selectNameFilter(filters.first());
+    }
+    const bool accepted = Wait(dialog) == QDialog::Accepted;
+    std::optional<QStringList> chosen;
+    if (accepted && dialog != nullptr && !dialog->selectedFiles().isEmpty())
+        chosen = dialog->selectedFiles();
+    delete dialog.data();
+    return chosen;
+}
+
+std::optional<QString> QtDialogs::ChooseFolder(QWidget* parent, const QString& title, const QString& startDir)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, startDir);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    return ChosenFile(dialog);
+}
+
 std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const SaveFileRequest& request)
 {
     QPointer<QFileDialog> dialog = new QFileDialog(parent, request.title, request.startDir);
