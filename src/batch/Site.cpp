@@ -18,8 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include <unistd.h>
@@ -225,13 +227,13 @@ std::string OutputStem(const SiteSounding& s)
 
 } // namespace
 
-std::optional<std::vector<SiteSounding>> ParseManifest(const std::string& text, const std::string& folder,
-                                                       std::string& error)
+std::optional<SiteSoundingList> ParseManifest(const std::string& text, const std::string& folder,
+                                              std::string& error)
 {
     std::size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0; // a spreadsheet's byte order mark
     int line = 0;
     std::map<std::string, std::size_t> column;
-    std::vector<SiteSounding> list;
+    SiteSoundingList list;
     const auto fail = [&](const std::string& what) {
         error = "manifest line " + IntegerText(line) + ": " + what;
         return std::nullopt;
@@ -290,7 +292,7 @@ std::optional<std::vector<SiteSounding>> ParseManifest(const std::string& text, 
         if (!cell("sounding").empty())
             s.soundingId = cell("sounding");
         s.name = !cell("name").empty() ? cell("name") : s.soundingId ? *s.soundingId : StemOf(s.file);
-        list.push_back(std::move(s));
+        list.Add(s);
     }
     if (column.empty()) {
         error = "the manifest is empty (it needs a heading row: file,units,title_lines)";
@@ -299,9 +301,9 @@ std::optional<std::vector<SiteSounding>> ParseManifest(const std::string& text, 
     return list;
 }
 
-std::optional<std::vector<SiteSounding>> ListSiteSoundings(const Options& o, std::string& error)
+std::optional<SiteSoundingList> ListSiteSoundings(const Options& o, std::string& error)
 {
-    std::vector<SiteSounding> list;
+    SiteSoundingList list;
     if (o.siteRun.manifest) {
         bool ok = false;
         const std::string text = ReadText(*o.siteRun.manifest, ok);
@@ -318,30 +320,45 @@ std::optional<std::vector<SiteSounding>> ListSiteSoundings(const Options& o, std
     }
     for (const std::string& input : o.siteRun.inputs) {
         std::error_code ec;
-        std::vector<std::string> files;
-        if (fs::is_directory(input, ec)) {
-            for (const fs::directory_entry& e : fs::directory_iterator(input, ec)) {
-                const std::string name = e.path().filename().string();
-                if (!name.empty() && name[0] != '.' && e.is_regular_file(ec))
-                    files.push_back(e.path().string());
-            }
-            if (ec) {
-                error = "cannot read the folder '" + input + "'";
-                return std::nullopt;
-            }
-            std::sort(files.begin(), files.end());
-        } else {
-            files.push_back(input); // a file that cannot be read fails in its row
+        if (!fs::is_directory(input, ec)) {
+            // A file that cannot be read fails in its row.
+            list.Add(
+                SiteSounding{input, StemOf(input), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+            continue;
         }
-        // Moved rather than copied: a register's folder holds many names.
-        list.reserve(list.size() + files.size());
-        for (std::string& f : files) {
-            std::string name = StemOf(f);
-            list.push_back(SiteSounding{std::move(f), std::move(name), std::nullopt, std::nullopt,
-                                        std::nullopt, std::nullopt});
+        // A register's folder holds many files: their names alone, each
+        // ended by a nul (which no file name holds), are sorted and then made
+        // into paths one at a time, so that the list is the only copy of
+        // every path. The paths share the folder, so they sort as the names do.
+        std::string names;
+        std::vector<std::uint32_t> starts;
+        for (const fs::directory_entry& e : fs::directory_iterator(input, ec)) {
+            const std::string name = e.path().filename().string();
+            if (!name.empty() && name[0] != '.' && e.is_regular_file(ec)) {
+                if (names.size() >= std::numeric_limits<std::uint32_t>::max() - name.size()) {
+                    error = "the folder '" + input + "' holds too many files";
+                    return std::nullopt;
+                }
+                starts.push_back(static_cast<std::uint32_t>(names.size()));
+                names.append(name).push_back('\0');
+            }
+        }
+        if (ec) {
+            error = "cannot read the folder '" + input + "'";
+            return std::nullopt;
+        }
+        const auto nameAt = [&](std::uint32_t at) { return std::string_view(names.data() + at); };
+        std::sort(starts.begin(), starts.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return nameAt(a) < nameAt(b); });
+        list.Reserve(starts.size(), names.size() - starts.size());
+        const fs::path folder(input);
+        for (const std::uint32_t at : starts) {
+            std::string file = (folder / nameAt(at)).string();
+            std::string stem = StemOf(file);
+            list.Add(SiteSounding{std::move(file), std::move(stem), std::nullopt, std::nullopt, std::nullopt,
+                                  std::nullopt});
         }
     }
-    list.shrink_to_fit();
     if (list.empty()) {
         error = "no soundings to run";
         return std::nullopt;
@@ -351,38 +368,50 @@ std::optional<std::vector<SiteSounding>> ListSiteSoundings(const Options& o, std
 
 namespace {
 
-std::map<FileIdentity, std::size_t> DataFileIdentities(const std::vector<SiteSounding>& soundings)
+std::map<FileIdentity, std::size_t> DataFileIdentities(const SiteSoundingList& soundings)
 {
     // One look-up per file instead of comparing every pair: a register has many.
     std::map<FileIdentity, std::size_t> ids;
     for (std::size_t k = 0; k < soundings.size(); ++k)
-        if (const auto id = IdentityOf(soundings[k].file))
+        if (const auto id = IdentityOf(soundings.File(k)))
             ids.emplace(*id, k);
     return ids;
 }
 
-std::optional<std::string> SummaryClash(const std::string& path, const std::vector<SiteSounding>& soundings,
+std::optional<std::string> SummaryClash(const std::string& path, const SiteSoundingList& soundings,
                                         const std::map<FileIdentity, std::size_t>& inputs)
 {
     const auto id = IdentityOf(path);
     const auto data = id ? inputs.find(*id) : inputs.end();
     if (data == inputs.end())
         return std::nullopt;
-    return DataFileClashText(path, soundings[data->second].file);
+    return DataFileClashText(path, soundings.File(data->second));
 }
 
 // The same question without a table of every data file: a summary that does
 // not exist yet clashes with nothing, so a register only pays for the look-ups
-// when it writes over earlier summaries.
-std::optional<std::string> SummaryClashScanning(const std::string& path,
-                                                const std::vector<SiteSounding>& soundings)
+// when it writes over earlier summaries, and then for one pass over its files
+// whatever the number of summaries. The clash of the first summary that has one.
+std::optional<std::string> SummaryClashScanning(const std::vector<std::string>& paths,
+                                                const SiteSoundingList& soundings)
 {
-    const auto id = IdentityOf(path);
-    if (!id)
+    std::vector<std::optional<FileIdentity>> ids;
+    for (const std::string& path : paths)
+        ids.push_back(IdentityOf(path));
+    if (std::none_of(ids.begin(), ids.end(), [](const auto& id) { return id.has_value(); }))
         return std::nullopt;
-    for (const SiteSounding& s : soundings)
-        if (IdentityOf(s.file) == id)
-            return DataFileClashText(path, s.file);
+    std::vector<std::optional<std::size_t>> clash(paths.size());
+    for (std::size_t k = 0; k < soundings.size(); ++k) {
+        const auto id = IdentityOf(soundings.File(k));
+        if (!id)
+            continue;
+        for (std::size_t p = 0; p < paths.size(); ++p)
+            if (!clash[p] && ids[p] == id)
+                clash[p] = k;
+    }
+    for (std::size_t p = 0; p < paths.size(); ++p)
+        if (clash[p])
+            return DataFileClashText(paths[p], soundings.File(*clash[p]));
     return std::nullopt;
 }
 
@@ -482,8 +511,8 @@ struct SiteMode {
 // The site run proper: every sounding designed on the workers, its row handed
 // to `each` in the list's order and its statistics gathered; the rows
 // themselves are the caller's to keep or to drop.
-SiteResult RunSiteFolding(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
-                          const SiteMode& mode, const std::function<void(std::size_t, SiteRow&&)>& each)
+SiteResult RunSiteFolding(const Options& o, const SiteSoundingList& soundings, int jobs, const SiteMode& mode,
+                          const std::function<void(std::size_t, SiteRow&&)>& each)
 {
     const bool writesOutputs = mode.writesOutputs;
     const std::size_t total = soundings.size();
@@ -600,7 +629,7 @@ private:
 
 } // namespace
 
-SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+SiteResult RunSite(const Options& o, const SiteSoundingList& soundings, int jobs,
                    const std::function<void(int done)>& progress)
 {
     std::vector<SiteRow> rows(soundings.size());
@@ -611,7 +640,7 @@ SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings,
     return site;
 }
 
-SiteResult RunSiteSummaryOnly(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+SiteResult RunSiteSummaryOnly(const Options& o, const SiteSoundingList& soundings, int jobs,
                               const std::function<void(const SiteRow&)>& each,
                               const std::function<void(int done)>& progress)
 {
@@ -620,8 +649,8 @@ SiteResult RunSiteSummaryOnly(const Options& o, const std::vector<SiteSounding>&
                           [&](std::size_t, SiteRow&& row) { each(row); });
 }
 
-SiteResult RunSiteKept(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
-                       SiteFeedback& feedback, const std::function<void(std::size_t, SiteRow&&)>& each)
+SiteResult RunSiteKept(const Options& o, const SiteSoundingList& soundings, int jobs, SiteFeedback& feedback,
+                       const std::function<void(std::size_t, SiteRow&&)>& each)
 {
     return RunSiteFolding(o, soundings, jobs, SiteMode{false, true, &feedback}, each);
 }
@@ -909,11 +938,9 @@ int SiteCommand(const Options& o)
     const std::string csvPath = (fs::path(dir) / kSiteCsvName).string();
     const std::string profilePath = (fs::path(dir) / kSiteProfileName).string();
     if (o.siteRun.summaryOnly) {
-        for (const std::string& path : {csvPath, profilePath}) {
-            if (const auto clash = SummaryClashScanning(path, *soundings)) {
-                std::fputs((*clash + "\n").c_str(), stderr);
-                return kExitRefused;
-            }
+        if (const auto clash = SummaryClashScanning({csvPath, profilePath}, *soundings)) {
+            std::fputs((*clash + "\n").c_str(), stderr);
+            return kExitRefused;
         }
     } else {
         // Refused before any sounding is run: the summaries are written last.
@@ -931,8 +958,8 @@ int SiteCommand(const Options& o)
             }
             // The site report must not take the place of a file the run writes.
             bool taken = SameFile(*o.pdf, csvPath) || SameFile(*o.pdf, profilePath);
-            for (const SiteSounding& s : *soundings) {
-                const fs::path output = fs::path(dir) / (OutputStem(s) + ".dat");
+            for (std::size_t k = 0; k < soundings->size(); ++k) {
+                const fs::path output = fs::path(dir) / (OutputStem((*soundings)[k]) + ".dat");
                 taken = taken || SameFile(*o.pdf, output.string()) ||
                         SameFile(*o.pdf, fs::path(output).replace_extension(".pdf").string());
             }

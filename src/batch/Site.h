@@ -9,9 +9,12 @@
 #include "pipeline/SiteRun.h"
 #include "results/Characteristic.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarvex::batch {
@@ -32,14 +35,70 @@ struct SiteSounding {
     std::optional<std::string> soundingId;
 };
 
+// The soundings of a site, packed: a register of a million soundings is held
+// for the whole run, so each costs its file name's bytes and a few more rather
+// than a SiteSounding's strings. A run of soundings in one folder keeps the
+// folder once; a name is kept only where it is not the file's stem, and
+// elevations and out-of-range units or title lines only for the soundings that
+// have them. A sounding is handed out as a value, made on demand; what is added
+// is what comes back.
+class SiteSoundingList {
+public:
+    std::size_t size() const { return bytes_.size(); }
+    bool empty() const { return bytes_.empty(); }
+    SiteSounding operator[](std::size_t k) const;
+    // Sounding k's data file alone, without making the rest of it.
+    std::string File(std::size_t k) const;
+
+    void Add(const SiteSounding& s);
+    // Room for `soundings` more whose file names (past their folder) take
+    // `nameBytes`, so that a long listing grows the storage once.
+    void Reserve(std::size_t soundings, std::size_t nameBytes);
+
+private:
+    // A run of consecutive soundings whose files lie in one folder: the
+    // folder's part of their paths, in extra_.
+    struct Folder {
+        std::uint32_t first;
+        std::uint32_t at;
+        std::uint32_t length;
+    };
+    // What a sounding's byte cannot say: its name when not its file's stem,
+    // its elevation, the sounding chosen in a file of several, and units or title lines the byte has no code
+    // for.
+    struct Rare {
+        static constexpr std::uint32_t kNone = 0xFFFFFFFFU;
+        std::uint32_t index;
+        std::uint32_t nameAt = kNone;
+        std::uint32_t nameLength = 0;
+        std::uint32_t elevationAt = kNone;
+        std::uint32_t elevationLength = 0;
+        std::uint32_t soundingAt = kNone;
+        std::uint32_t soundingLength = 0;
+        std::optional<int> units;
+        std::optional<int> titleLines;
+    };
+
+    std::string_view FileName(std::size_t k) const;
+    std::string_view FolderOf(std::size_t k) const;
+    std::uint32_t Keep(std::string_view text);
+
+    std::string names_;               // the file names past their folders, one after the other
+    std::vector<std::uint32_t> ends_; // where each sounding's file name ends in names_
+    std::vector<std::uint8_t> bytes_; // per sounding: units, title lines, and whether it has a Rare
+    std::vector<Folder> folders_;
+    std::vector<Rare> rare_; // in the soundings' order
+    std::string extra_;      // folders, names and elevations the above point into
+};
+
 // The soundings of the run: the manifest's rows in order, then the arguments
 // (a folder stands for its files, hidden ones left out, in name order).
 // Nothing, with `error` set, when the manifest cannot be read or is malformed.
-std::optional<std::vector<SiteSounding>> ListSiteSoundings(const Options& o, std::string& error);
+std::optional<SiteSoundingList> ListSiteSoundings(const Options& o, std::string& error);
 
 // Parses a manifest's text; relative file names are taken from `folder`.
-std::optional<std::vector<SiteSounding>> ParseManifest(const std::string& text, const std::string& folder,
-                                                       std::string& error);
+std::optional<SiteSoundingList> ParseManifest(const std::string& text, const std::string& folder,
+                                              std::string& error);
 
 // The options of a single run that designs this sounding and writes its output
 // file into the output folder.
@@ -72,14 +131,14 @@ struct SiteResult {
 // Runs every sounding on `jobs` workers. `progress` (if any) is called on the
 // calling thread now and then with the number of soundings done. The result
 // does not depend on the number of jobs.
-SiteResult RunSite(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+SiteResult RunSite(const Options& o, const SiteSoundingList& soundings, int jobs,
                    const std::function<void(int done)>& progress = {});
 
 // The same run for a register: no sounding writes its output file, and no row
 // is kept; each is handed to `each` in the list's order (on the calling
 // thread or a worker, one at a time) and the result holds only the
 // statistics, whose size depends on the depths reached, not on the soundings.
-SiteResult RunSiteSummaryOnly(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
+SiteResult RunSiteSummaryOnly(const Options& o, const SiteSoundingList& soundings, int jobs,
                               const std::function<void(const SiteRow&)>& each,
                               const std::function<void(int done)>& progress = {});
 
@@ -88,8 +147,8 @@ SiteResult RunSiteSummaryOnly(const Options& o, const std::vector<SiteSounding>&
 // to `each` in the list's order (on a worker, one at a time); `feedback`
 // hears the progress and may cancel, after which the rows not started come
 // as refused "Cancelled.". The result holds the statistics of every row.
-SiteResult RunSiteKept(const Options& o, const std::vector<SiteSounding>& soundings, int jobs,
-                       SiteFeedback& feedback, const std::function<void(std::size_t, SiteRow&&)>& each);
+SiteResult RunSiteKept(const Options& o, const SiteSoundingList& soundings, int jobs, SiteFeedback& feedback,
+                       const std::function<void(std::size_t, SiteRow&&)>& each);
 
 // The text of a row that a cancel left unstarted.
 inline constexpr const char* kSiteCancelled = "Cancelled.";

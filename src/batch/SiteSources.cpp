@@ -1,7 +1,7 @@
 #include "batch/SiteSources.h"
 
-#include "input/formats/Readers.h"
 #include "design/DesignBasis.h"
+#include "input/formats/Readers.h"
 #include "project/NumberText.h"
 #include "project/Project.h"
 

@@ -16,7 +16,8 @@ public:
     std::optional<QString> SaveFile(QWidget* parent, const SaveFileRequest& request) override;
     bool Print(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
     std::optional<QStringList> OpenFiles(QWidget* parent, const OpenFileRequest& request) override;
-    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title, const QString& startDir) override;
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                        const QString& startDir) override;
 
     // Every message shown so far, in order.
     std::vector<Message> messages;

@@ -43,7 +43,8 @@ public:
     // Several chosen existing files, or nothing when cancelled.
     virtual std::optional<QStringList> OpenFiles(QWidget* parent, const OpenFileRequest& request) = 0;
     // The chosen existing folder, or nothing when cancelled.
-    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title, const QString& startDir) = 0;
+    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                                const QString& startDir) = 0;
     // The chosen file name to write, or nothing when cancelled.
     virtual std::optional<QString> SaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
 

@@ -12,7 +12,6 @@
 #include "ui/plots/FrmCptu.h"
 #include "ui/plots/FrmPlotConeData.h"
 #include "ui/plots/FrmPlotSoil.h"
-#include "ui/site/FrmSite.h"
 #include "ui/shell/FrmAbout.h"
 #include "ui/shell/FrmConeFactors.h"
 #include "ui/shell/FrmOpenFile.h"
@@ -21,6 +20,7 @@
 #include "ui/shell/Frm_Titles.h"
 #include "ui/shell/ModalLoop.h"
 #include "ui/shell/ProjectText.h"
+#include "ui/site/FrmSite.h"
 
 #include <QApplication>
 #include <QCloseEvent>

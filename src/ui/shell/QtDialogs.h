@@ -12,7 +12,8 @@ public:
     std::optional<QString> OpenFile(QWidget* parent, const OpenFileRequest& request) override;
     std::optional<QString> SaveFile(QWidget* parent, const SaveFileRequest& request) override;
     std::optional<QStringList> OpenFiles(QWidget* parent, const OpenFileRequest& request) override;
-    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title, const QString& startDir) override;
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                        const QString& startDir) override;
     bool Print(QWidget* parent, const std::function<void(QPrinter&)>& paint) override;
 };
 

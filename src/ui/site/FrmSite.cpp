@@ -30,8 +30,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -156,8 +156,8 @@ FrmSite::FrmSite(Dialogs& dialogs, int units, int titleLines, QWidget* parent)
     status_->setObjectName(QStringLiteral("LblSiteStatus"));
 
     auto* commands = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdAddFolder_, cmdAddFiles_, cmdDesign_, chkStiff_, cmdRun_,
-                                                      cmdCancel_})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdAddFolder_, cmdAddFiles_, cmdDesign_, chkStiff_,
+                                                      cmdRun_, cmdCancel_})
         commands->addWidget(w);
     commands->addWidget(progress_, 1);
     auto* exports = new QHBoxLayout;
@@ -250,15 +250,17 @@ void FrmSite::BuildTable()
 {
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("TblSiteSoundings"));
-    QStringList headings = {"Name",   "File",  "Format",           "Units",       "Title lines", "Readings",
-                            "Depths", "Ground level (m)", "Coordinates", "Status",      "Tip depth (ft)"};
+    QStringList headings = {"Name",        "File",     "Format",        "Units",
+                            "Title lines", "Readings", "Depths",        "Ground level (m)",
+                            "Coordinates", "Status",   "Tip depth (ft)"};
     for (const MethodEntry& m : DefaultMethods()) {
         const QString name = QString::fromStdString(m.name);
         headings << name + " end bearing" << name + " friction" << name + " ultimate";
     }
     for (const MethodEntry& m : DefaultMethods()) {
         const QString name = QString::fromStdString(m.name);
-        headings << name + " design" << name + " pass" << name + " required tip (ft)" << name + " utilisation";
+        headings << name + " design" << name + " pass" << name + " required tip (ft)"
+                 << name + " utilisation";
     }
     table_->setColumnCount(static_cast<int>(headings.size()));
     table_->setHorizontalHeaderLabels(headings);
@@ -362,7 +364,8 @@ std::optional<batch::Options> FrmSite::RunOptions(bool tell)
     std::string error;
     auto o = batch::SiteRunOptions(inputs_, error);
     if (!o && tell)
-        ShowMessage(dialogs_, this, CriticalMessage("The site cannot be designed with these inputs: " + error));
+        ShowMessage(dialogs_, this,
+                    CriticalMessage("The site cannot be designed with these inputs: " + error));
     return o;
 }
 
@@ -386,9 +389,9 @@ void FrmSite::Run()
     for (int m = 0; m < MethodCount(); ++m)
         for (int w = 0; w < kPerLoad; ++w)
             table_->setColumnHidden(LoadColumn(m, w), !withLoad_);
-    std::vector<batch::SiteSounding> soundings;
+    batch::SiteSoundingList soundings;
     for (const batch::SiteSource& s : sources_)
-        soundings.push_back(s.sounding);
+        soundings.Add(s.sounding);
     rows_.assign(sources_.size(), std::nullopt);
     arrived_ = 0;
     runCount_ = sources_.size();
@@ -413,7 +416,8 @@ void FrmSite::Run()
                 this, [this, k, row = std::move(row)]() mutable { RowArrived(k, std::move(row)); },
                 Qt::QueuedConnection);
         });
-        QMetaObject::invokeMethod(this, [this] { RunEnded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { RunEnded(); }, Qt::QueuedConnection);
     });
     RefreshButtons();
 }
@@ -537,7 +541,8 @@ void FrmSite::FillRow(std::size_t k)
     set(kFile, QFileInfo(text(s.sounding.file)).fileName());
     table_->item(r, kFile)->setToolTip(text(s.sounding.file));
     set(kFormat, text(s.format));
-    set(kUnits, s.plain ? QString::fromLatin1(UnitsName(s.sounding.units.value_or(kUnitsEnglish))) : QString(),
+    set(kUnits,
+        s.plain ? QString::fromLatin1(UnitsName(s.sounding.units.value_or(kUnitsEnglish))) : QString(),
         std::nullopt, s.plain);
     set(kTitleLines, s.plain ? QString::number(s.sounding.titleLines.value_or(10)) : QString(),
         s.plain ? std::optional<double>(s.sounding.titleLines.value_or(10)) : std::nullopt, s.plain);
@@ -685,7 +690,8 @@ std::string FrmSite::ProfileCsv() const
 {
     std::string error;
     const auto o = batch::SiteRunOptions(inputs_, error);
-    return batch::SiteProfileText(ChosenResult(), o ? batch::SiteFactors(*o) : RecommendedCorrelationFactors());
+    return batch::SiteProfileText(ChosenResult(),
+                                  o ? batch::SiteFactors(*o) : RecommendedCorrelationFactors());
 }
 
 std::vector<std::pair<double, double>> FrmSite::CharacteristicCurve() const
@@ -793,9 +799,10 @@ void FrmSite::RefreshChart()
     xAxis->setRange(0, xMax * 1.05);
     yAxis->setRange(0, yMax * 1.02);
     const QString what = combQuantity_->currentText();
-    chart_->setTitle(QStringLiteral("%1 capacity, %2, %3 soundings")
-                         .arg(what, combMethod_->currentText())
-                         .arg(std::count_if(rows.begin(), rows.end(), [](const auto* r) { return Counts(*r); })));
+    chart_->setTitle(
+        QStringLiteral("%1 capacity, %2, %3 soundings")
+            .arg(what, combMethod_->currentText())
+            .arg(std::count_if(rows.begin(), rows.end(), [](const auto* r) { return Counts(*r); })));
 }
 
 void FrmSite::OpenSounding(int tableRow)
@@ -849,8 +856,9 @@ bool FrmSite::SaveText(const QString& title, const QString& name, const std::str
     SaveFileRequest request;
     request.title = title;
     request.filters = {QStringLiteral("CSV Files (*.csv)")};
-    request.startDir = sources_.empty() ? QDir::homePath()
-                                        : QFileInfo(QString::fromStdString(sources_.front().sounding.file)).path();
+    request.startDir = sources_.empty()
+                           ? QDir::homePath()
+                           : QFileInfo(QString::fromStdString(sources_.front().sounding.file)).path();
     request.fileName = name;
     const auto path = dialogs_.SaveFile(this, request);
     if (!path)
@@ -869,7 +877,8 @@ void FrmSite::ExportSiteCsv()
 
 void FrmSite::ExportProfileCsv()
 {
-    SaveText(QStringLiteral("Export Profile CSV"), QString::fromLatin1(batch::kSiteProfileName), ProfileCsv());
+    SaveText(QStringLiteral("Export Profile CSV"), QString::fromLatin1(batch::kSiteProfileName),
+             ProfileCsv());
 }
 
 void FrmSite::ExportReport()
@@ -885,17 +894,20 @@ void FrmSite::ExportReport()
         return;
     report::SiteReportInput in;
     const std::string folder =
-        sources_.empty() ? std::string() : std::filesystem::path(sources_.front().sounding.file).parent_path().filename().string();
+        sources_.empty()
+            ? std::string()
+            : std::filesystem::path(sources_.front().sounding.file).parent_path().filename().string();
     in.title = "Site " + folder;
     in.siteCsv = SiteCsv();
     in.profileCsv = ProfileCsv();
     for (std::size_t k = 0; k < sources_.size(); ++k)
         if (used_[k] && sources_[k].place.position)
-            in.locations += sources_[k].sounding.name + "," + DegreesText(sources_[k].place.position->Latitude) +
-                            "," + DegreesText(sources_[k].place.position->Longitude) + "\n";
+            in.locations += sources_[k].sounding.name + "," +
+                            DegreesText(sources_[k].place.position->Latitude) + "," +
+                            DegreesText(sources_[k].place.position->Longitude) + "\n";
     const QLocale::Country country = QLocale().territory();
     in.page = country == QLocale::UnitedStates || country == QLocale::Canada ? report::PageSize::Letter
-                                                                              : report::PageSize::A4;
+                                                                             : report::PageSize::A4;
     BusyCursor busy;
     if (const auto failed = report::SaveSiteReport(in, path->toStdString()))
         ShowMessage(dialogs_, this, CriticalMessage(*failed));

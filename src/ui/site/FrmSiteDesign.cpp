@@ -122,14 +122,15 @@ void FrmSiteDesign::accept()
     if (!batch::SiteRunOptions(Inputs(), error)) {
         // The run's checks name the command's options; here the boxes' names.
         const std::pair<const char*, const char*> names[] = {
-            {"--size", "the pile size"},     {"--top", "the analysis top depth"},
-            {"--tip-value", "the tip value"}, {"--tip", "the tip depth"},
-            {"--load", "the design load"},   {"--fs", "the safety factors"},
+            {"--size", "the pile size"},         {"--top", "the analysis top depth"},
+            {"--tip-value", "the tip value"},    {"--tip", "the tip depth"},
+            {"--load", "the design load"},       {"--fs", "the safety factors"},
             {"--phi", "the resistance factors"}, {"--gamma", "the load factor"}};
         for (const auto& [option, name] : names)
             for (std::size_t at; (at = error.find(option)) != std::string::npos;)
                 error.replace(at, std::string(option).size(), name);
-        ShowMessage(dialogs_, this, CriticalMessage("The site cannot be designed with these inputs: " + error));
+        ShowMessage(dialogs_, this,
+                    CriticalMessage("The site cannot be designed with these inputs: " + error));
         return;
     }
     QDialog::accept();

@@ -26,15 +26,12 @@ Options SiteOptionsOf(const std::vector<std::string>& args)
     return o ? *o : Options();
 }
 
-std::vector<SiteSounding> Listed(const Options& o)
+SiteSoundingList Listed(const Options& o)
 {
     std::string error;
     auto list = ListSiteSoundings(o, error);
     EXPECT_TRUE(list) << error;
-    std::vector<SiteSounding> soundings;
-    for (std::size_t k = 0; list && k < list->size(); ++k)
-        soundings.push_back((*list)[k]);
-    return soundings;
+    return list ? *list : SiteSoundingList();
 }
 
 class Quiet : public SiteFeedback {};
@@ -75,7 +72,7 @@ TEST(SiteKept, AnyChosenSoundingsGiveTheSummariesOfABatchRunOfThemAlone)
                                      "--output-dir", (dir.dir() / "nothing").string()};
     args.insert(args.end(), design.begin(), design.end());
     const Options o = SiteOptionsOf(args);
-    const std::vector<SiteSounding> soundings = Listed(o);
+    const SiteSoundingList soundings = Listed(o);
     ASSERT_EQ(soundings.size(), site.size());
 
     std::vector<SiteRow> rows(soundings.size());
@@ -109,7 +106,7 @@ TEST(SiteKept, ACancelKeepsTheRowsThatFinished)
     const std::vector<SiteEntry> site = WriteSite(dir.dir());
     const Options o = SiteOptionsOf(
         {"site", "--manifest", (dir.dir() / "manifest.csv").string(), "--output-dir", "x", "--size", "14"});
-    const std::vector<SiteSounding> soundings = Listed(o);
+    const SiteSoundingList soundings = Listed(o);
 
     std::vector<SiteRow> whole(soundings.size());
     Quiet quiet;

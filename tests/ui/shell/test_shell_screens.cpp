@@ -153,12 +153,13 @@ TEST(FrmOpenFile, ControlsAndLoadDefaults)
         const char* tip;
     };
     const Tool tools[] = {{"File", "Open", "Open Cone Data File"},
+                          {"CmdOpenSite", "Open Site...", "Open a Site: a Folder or Files of Many Soundings"},
                           {"Exit", "Exit", "Exit the Program"},
                           {"About", "About", "About the Program"}};
     QWidget* bar = Find<QWidget>(&screen, "Toolbar1");
     const QList<QAction*> actions = bar->actions();
-    ASSERT_EQ(actions.size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(actions.size(), 4);
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(tools[i].key));
         EXPECT_EQ(actions[i]->text(), QString::fromLatin1(tools[i].caption));
         EXPECT_EQ(actions[i]->toolTip(), QString::fromLatin1(tools[i].tip));
