@@ -269,6 +269,8 @@ void FrmSite::BuildTable()
     table_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     table_->setSortingEnabled(true);
     table_->verticalHeader()->setVisible(false);
+    table_->setWordWrap(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->setToolTip(QStringLiteral("Untick a sounding to leave it out of the statistics; double-click to "
                                       "open it; F2 changes a plain file's units or title lines"));
     for (int m = 0; m < MethodCount(); ++m)
@@ -506,6 +508,9 @@ void FrmSite::RefreshTable()
     for (std::size_t k = 0; k < sources_.size(); ++k)
         FillRow(k);
     table_->setSortingEnabled(true);
+    table_->resizeColumnsToContents();
+    for (const int wide : {kName, kFile, kStatus, kCoordinates})
+        table_->setColumnWidth(wide, std::min(table_->columnWidth(wide), 220));
     filling_ = false;
 }
 
@@ -645,19 +650,30 @@ void FrmSite::ItemChanged(QTableWidgetItem* item)
 void FrmSite::RefreshPlan()
 {
     std::vector<PlanPoint> points;
-    QStringList unplaced;
+    // The soundings not placed, gathered by why not.
+    std::vector<std::pair<QString, QStringList>> unplaced;
     for (std::size_t k = 0; k < sources_.size(); ++k) {
         const batch::SiteSource& s = sources_[k];
         const QString name = QString::fromStdString(s.sounding.name);
-        if (s.place.position)
+        if (s.place.position) {
             points.push_back(PlanPoint{name, s.place.position->Latitude, s.place.position->Longitude,
                                        static_cast<int>(k)});
-        else
-            unplaced << name + " (" + QString::fromStdString(s.problem ? "not read" : s.place.reason) + ")";
+            continue;
+        }
+        const QString why = QString::fromStdString(s.problem ? "not read" : s.place.reason);
+        auto group =
+            std::find_if(unplaced.begin(), unplaced.end(), [&](const auto& g) { return g.first == why; });
+        if (group == unplaced.end())
+            group = unplaced.insert(unplaced.end(), {why, {}});
+        group->second << name;
     }
     plan_->SetPoints(std::move(points));
-    unplaced_->setText(unplaced.isEmpty() ? QString() : QStringLiteral("Not placed: ") + unplaced.join("; "));
-    unplaced_->setVisible(!unplaced.isEmpty());
+    QStringList lines;
+    for (const auto& [why, names] : unplaced)
+        lines << names.join(", ") + " (" + why + ")";
+    unplaced_->setText(lines.isEmpty() ? QString() : QStringLiteral("Not placed: ") + lines.join("; "));
+    unplaced_->setToolTip(unplaced_->text());
+    unplaced_->setVisible(!lines.isEmpty());
 }
 
 std::vector<const batch::SiteRow*> FrmSite::ChosenRows() const
@@ -798,6 +814,8 @@ void FrmSite::RefreshChart()
     }
     xAxis->setRange(0, xMax * 1.05);
     yAxis->setRange(0, yMax * 1.02);
+    xAxis->applyNiceNumbers();
+    yAxis->applyNiceNumbers();
     const QString what = combQuantity_->currentText();
     chart_->setTitle(
         QStringLiteral("%1 capacity, %2, %3 soundings")

@@ -1,0 +1,347 @@
+// The site window on a folder of field soundings: the table after a run holds
+// what the batch command's site.csv holds for the same soundings and inputs,
+// leaving a sounding out changes the characteristic curve as a site-profile.csv
+// without it, a cancel keeps the rows that finished, the plan places the
+// soundings whose files say where they are, and a double click opens one in
+// the usual screens designed with the site's inputs.
+
+#include "batch/BatchOptions.h"
+#include "batch/Site.h"
+#include "ui/FakeDialogs.h"
+#include "ui/design/FrmPlotResults.h"
+#include "ui/shell/Navigator.h"
+#include "ui/site/FrmSite.h"
+#include "ui/site/SitePlanView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace quarvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Metric field soundings and the title lines their files have.
+const std::pair<const char*, int> kField[] = {
+    {"01_nl_voorne-putten_CPTU17-8_m-MPa_spaces.txt", 10},
+    {"02_nl_bro_CPT000000063044_m-MPa_comma.txt", 10},
+    {"03_nl_bro_CPT000000217393_m-MPa_tab.txt", 10},
+    {"04_nl_bro_CPT000000179095_short_m-MPa_spaces.txt", 5},
+    {"08_no_tiller-flotten_TILC57_m-MPa_tab.txt", 9},
+    {"09_no_oysand_OYSC33_m-MPa_spaces.txt", 9},
+    {"10_no_halsen_HALS01_10mm_m-MPa_comma.txt", 9},
+};
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Cells(const std::string& line)
+{
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// The field soundings copied into a folder of their own.
+fs::path FieldFolder(const QTemporaryDir& dir)
+{
+    const fs::path folder = fs::path(dir.path().toStdString()) / "site";
+    fs::create_directories(folder);
+    for (const auto& [file, lines] : kField)
+        fs::copy_file(fs::path(QUARVEX_FIELD_DIR) / file, folder / file);
+    return folder;
+}
+
+batch::SiteDesignInputs PileWithLoad()
+{
+    batch::SiteDesignInputs in;
+    in.size = "14";
+    DesignLoadTexts load = DefaultDesignLoadTexts(DefaultMethods().size());
+    load.load = "60";
+    in.designLoad = load;
+    return in;
+}
+
+// The batch command's site run of the field soundings in a manifest (all but
+// `left`), with the window's units and title lines: its site.csv and profile.
+std::pair<std::string, std::string> BatchSite(const fs::path& folder, const std::vector<std::string>& design,
+                                              const std::string& left = "")
+{
+    std::string manifest = "file,units,title_lines\r\n";
+    for (const auto& [file, lines] : kField)
+        if (file != left)
+            manifest += (folder / file).string() + ",m-MPa," + std::to_string(lines) + "\r\n";
+    const fs::path out = folder.parent_path() / ("batch" + std::to_string(left.size()));
+    std::ofstream((folder.parent_path() / "manifest.csv").string(), std::ios::binary) << manifest;
+    std::vector<std::string> args = {
+        "site",          "--manifest", (folder.parent_path() / "manifest.csv").string(),
+        "--output-dir",  out.string(), "--quiet",
+        "--summary-only"};
+    args.insert(args.end(), design.begin(), design.end());
+    std::string error;
+    const auto o = batch::ParseOptions(args, error);
+    EXPECT_TRUE(o) << error;
+    if (o) {
+        EXPECT_EQ(batch::SiteCommand(*o), 0);
+    }
+    return {Bytes(out / batch::kSiteCsvName), Bytes(out / batch::kSiteProfileName)};
+}
+
+QString Cell(const QTableWidget* table, int row, const QString& heading)
+{
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (table->horizontalHeaderItem(c)->text() == heading)
+            return table->item(row, c) ? table->item(row, c)->text() : QString();
+    ADD_FAILURE() << heading.toStdString();
+    return QString();
+}
+
+} // namespace
+
+TEST(SiteScreen, AFolderRunsToTheBatchsSummariesAndUntickingChangesTheCharacteristicCurve)
+{
+    QTemporaryDir dir;
+    const fs::path folder = FieldFolder(dir);
+    FakeDialogs dialogs;
+    FrmSite site(dialogs, kUnitsSI, 10);
+    site.show();
+    site.AddSources({QString::fromStdString(folder.string())});
+    auto* table = site.findChild<QTableWidget*>("TblSiteSoundings");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), static_cast<int>(std::size(kField)));
+    // Plain files: the window's units, and the title lines their text shows.
+    for (std::size_t k = 0; k < std::size(kField); ++k) {
+        const int row = site.TableRowOf(k);
+        EXPECT_EQ(Cell(table, row, "Units"), "m-MPa");
+        EXPECT_EQ(Cell(table, row, "Title lines").toInt(), kField[k].second) << kField[k].first;
+        EXPECT_EQ(Cell(table, row, "Status"), "ready") << kField[k].first;
+    }
+
+    site.SetInputs(PileWithLoad());
+    QTest::mouseClick(site.findChild<QAbstractButton*>("CmdSiteRun"), Qt::LeftButton);
+    site.WaitForRun();
+    EXPECT_EQ(site.findChild<QProgressBar*>("PrgSite")->value(), static_cast<int>(std::size(kField)));
+
+    const std::vector<std::string> design = {"--size", "14", "--load", "60"};
+    const auto [csv, profile] = BatchSite(folder, design);
+    EXPECT_EQ(site.SiteCsv(), csv);
+    EXPECT_EQ(site.ProfileCsv(), profile);
+    // The table shows site.csv's values, sounding by sounding.
+    const std::vector<std::string> lines = Lines(csv);
+    const std::vector<std::string> heading = Cells(lines[0]);
+    const auto column = [&](const std::string& name) {
+        return static_cast<std::size_t>(std::find(heading.begin(), heading.end(), name) - heading.begin());
+    };
+    int passes = 0;
+    for (std::size_t k = 0; k < std::size(kField); ++k) {
+        const std::vector<std::string> cells = Cells(lines[1 + k]);
+        const int row = site.TableRowOf(k);
+        SCOPED_TRACE(kField[k].first);
+        EXPECT_EQ(Cell(table, row, "Tip depth (ft)").toStdString(), cells[column("TipDepth")]);
+        EXPECT_EQ(Cell(table, row, "LCPC ultimate").toStdString(), cells[column("LcpcUltimate")]);
+        EXPECT_EQ(Cell(table, row, "Average end bearing").toStdString(), cells[column("AvgEndBearing")]);
+        EXPECT_EQ(Cell(table, row, "Average design").toStdString(), cells[column("AvgDesign")]);
+        EXPECT_EQ(Cell(table, row, "Average pass").toStdString(), cells[column("AvgPass")]);
+        EXPECT_EQ(Cell(table, row, "Average required tip (ft)").toStdString(),
+                  cells[column("AvgRequiredTip")]);
+        passes += cells[column("AvgPass")] == "pass" ? 1 : 0;
+    }
+    EXPECT_GT(passes, 0);
+
+    // The graph's characteristic curve is the profile's, for the method and
+    // capacity shown (average, ultimate).
+    const auto curveOf = [](const std::string& text) {
+        std::vector<std::pair<double, double>> points;
+        const std::vector<std::string> rows = Lines(text);
+        const std::vector<std::string> names = Cells(rows[0]);
+        const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), "AvgCharacteristic") -
+                                                 names.begin());
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            const std::vector<std::string> cells = Cells(rows[r]);
+            if (!cells[at].empty())
+                points.emplace_back(std::stod(cells[0]), std::stod(cells[at]));
+        }
+        return points;
+    };
+    const auto near = [](const std::vector<std::pair<double, double>>& a,
+                         const std::vector<std::pair<double, double>>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (std::fabs(a[k].first - b[k].first) > 1e-4 || std::fabs(a[k].second - b[k].second) > 1e-4)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(site.CharacteristicCurve(), curveOf(profile)));
+
+    // Untick the deepest-reaching soundings one at a time: the curve follows a
+    // batch run without it.
+    const std::size_t left = 0;
+    QTableWidgetItem* name = table->item(site.TableRowOf(left), 0);
+    name->setCheckState(Qt::Unchecked);
+    const auto without = BatchSite(folder, design, kField[left].first);
+    EXPECT_EQ(site.ProfileCsv(), without.second);
+    EXPECT_EQ(site.SiteCsv(), without.first);
+    EXPECT_TRUE(near(site.CharacteristicCurve(), curveOf(without.second)));
+    EXPECT_FALSE(near(site.CharacteristicCurve(), curveOf(profile)));
+
+    // Sorting the table keeps each row its sounding.
+    table->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(Cell(table, site.TableRowOf(3), "Name").toStdString(),
+              fs::path(kField[3].first).stem().string());
+    EXPECT_EQ(table->item(site.TableRowOf(left), 0)->checkState(), Qt::Unchecked);
+}
+
+TEST(SiteScreen, ACancelKeepsTheFinishedRows)
+{
+    QTemporaryDir dir;
+    const fs::path folder = FieldFolder(dir);
+    // More soundings than there are workers, so that a cancel finds work left.
+    for (int copy = 0; copy < 4; ++copy)
+        for (const auto& [file, lines] : kField)
+            fs::copy_file(folder / file, folder / ("copy" + std::to_string(copy) + "_" + file));
+    FakeDialogs dialogs;
+    FrmSite whole(dialogs, kUnitsSI, 10);
+    whole.AddSources({QString::fromStdString(folder.string())});
+    whole.SetInputs(PileWithLoad());
+    whole.Run();
+    whole.WaitForRun();
+
+    FrmSite site(dialogs, kUnitsSI, 10);
+    site.show();
+    site.AddSources({QString::fromStdString(folder.string())});
+    site.SetInputs(PileWithLoad());
+    site.Run();
+    QTest::mouseClick(site.findChild<QAbstractButton*>("CmdSiteCancel"), Qt::LeftButton);
+    site.WaitForRun();
+    EXPECT_FALSE(site.Running());
+
+    std::size_t finished = 0;
+    std::size_t cancelled = 0;
+    auto* table = site.findChild<QTableWidget*>("TblSiteSoundings");
+    for (std::size_t k = 0; k < site.Sources().size(); ++k) {
+        ASSERT_TRUE(site.RowOf(k).has_value()) << k;
+        if (site.RowOf(k)->message == batch::kSiteCancelled) {
+            ++cancelled;
+            EXPECT_EQ(Cell(table, site.TableRowOf(k), "Status"), "Cancelled.");
+            EXPECT_TRUE(Cell(table, site.TableRowOf(k), "LCPC ultimate").isEmpty());
+            continue;
+        }
+        ++finished;
+        EXPECT_EQ(batch::SiteCsvRow(*site.RowOf(k), true), batch::SiteCsvRow(*whole.RowOf(k), true)) << k;
+        EXPECT_EQ(
+            Cell(table, site.TableRowOf(k), "LCPC ultimate"),
+            Cell(whole.findChild<QTableWidget*>("TblSiteSoundings"), whole.TableRowOf(k), "LCPC ultimate"));
+    }
+    EXPECT_GT(cancelled, 0U);
+    EXPECT_EQ(finished + cancelled, site.Sources().size());
+    // A new run designs them all.
+    site.Run();
+    site.WaitForRun();
+    EXPECT_EQ(site.SiteCsv(), whole.SiteCsv());
+}
+
+TEST(SiteScreen, ThePlanPlacesTheSoundingsWhoseFilesSayWhereTheyAre)
+{
+    const std::string formats = std::string(QUARVEX_TEST_DATA_DIR) + "/formats/";
+    FakeDialogs dialogs;
+    FrmSite site(dialogs, kUnitsSI, 10);
+    site.resize(1200, 800);
+    site.show();
+    // A GEF in the Dutch grid, an AGS4 file of three (British grid, latitude
+    // and longitude, a site grid no one knows), a plain file (nothing).
+    site.AddSources({QString::fromStdString(formats + "lock_gate_dkm07.gef"),
+                     QString::fromStdString(formats + "cpt_grid_references.ags"),
+                     QString::fromStdString(std::string(QUARVEX_FIELD_DIR) + "/" + kField[0].first)});
+    ASSERT_EQ(site.Sources().size(), 5U);
+    auto* plan = site.findChild<SitePlanView*>("ChtSitePlan");
+    ASSERT_NE(plan, nullptr);
+    std::vector<QString> placed;
+    for (const PlanPoint& p : plan->Points())
+        placed.push_back(p.name);
+    EXPECT_EQ(placed, (std::vector<QString>{site.Sources()[0].sounding.name.c_str(), "CPT01", "CPT02"}));
+    const QString unplaced = site.findChild<QLabel*>("LblSiteUnplaced")->text();
+    EXPECT_TRUE(unplaced.contains("CPT03 (a coordinate system this program does not know)"))
+        << unplaced.toStdString();
+    EXPECT_TRUE(
+        unplaced.contains("01_nl_voorne-putten_CPTU17-8_m-MPa_spaces (the file gives no coordinates)"))
+        << unplaced.toStdString();
+    // The two British soundings lie some 60 km east-west apart as the files say.
+    EXPECT_NEAR(site.Sources()[1].place.position->Latitude, 52.6, 0.1);
+
+    // A click on a point selects its row.
+    QApplication::processEvents();
+    const auto at = plan->PointOf(2);
+    ASSERT_TRUE(at.has_value());
+    QTest::mouseClick(plan, Qt::LeftButton, {}, at->toPoint());
+    auto* table = site.findChild<QTableWidget*>("TblSiteSoundings");
+    EXPECT_EQ(table->currentRow(), site.TableRowOf(2));
+    EXPECT_EQ(Cell(table, site.TableRowOf(2), "Name"), "CPT02");
+}
+
+TEST(SiteScreen, ADoubleClickOpensTheSoundingDesignedWithTheSitesInputs)
+{
+    QTemporaryDir dir;
+    const fs::path folder = FieldFolder(dir);
+    Project project;
+    FakeDialogs dialogs;
+    Navigator navigator(project, dialogs);
+    navigator.StartWithoutSplash();
+    dialogs.folderResults.push_back(QString::fromStdString(folder.string()));
+    navigator.OpenSite();
+    auto* site = qobject_cast<FrmSite*>(navigator.Site());
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(site->Sources().size(), std::size(kField));
+    site->SetInputs(PileWithLoad());
+    site->Run();
+    site->WaitForRun();
+
+    auto* table = site->findChild<QTableWidget*>("TblSiteSoundings");
+    const int row = site->TableRowOf(3);
+    const QRect cell = table->visualRect(table->model()->index(row, 1));
+    QSignalSpy opened(site, &FrmSite::soundingRequested);
+    // A double click is a press and a release and then the double click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(opened.count(), 1) << cell.x() << "," << cell.y() << " " << table->isVisible();
+    auto* results = qobject_cast<FrmPlotResults*>(navigator.Results());
+    ASSERT_NE(results, nullptr) << (dialogs.messages.empty() ? std::string("no message")
+                                                             : dialogs.messages.back().text);
+    EXPECT_TRUE(results->isVisible());
+    // The sounding designed with the site's pile.
+    EXPECT_FLOAT_EQ(project.PileSize, 14.0F / 12); // ft
+    EXPECT_EQ(project.DataFileName, (folder / kField[3].first).string());
+    EXPECT_TRUE(navigator.Site()->isVisible());
+}
