@@ -761,8 +761,10 @@ Site runs (quarvex-batch site): the same pile over many soundings at once.
                               left out) are taken in name order
   --manifest FILE             a CSV with a heading row and the columns
                               file,units,title_lines and optionally
-                              elevation,name; an empty cell takes the option's
-                              value; relative files are beside the manifest
+                              elevation,name,sounding (the one to design in
+                              a file of several); an empty cell takes the
+                              option's value; relative files are beside the
+                              manifest
   --output-dir DIR            required: each sounding's output file goes to
                               DIR/NAME.dat (NAME: the data file's name without
                               its extension), the same bytes as a single run;

@@ -217,6 +217,17 @@ TEST(SiteScreen, AFolderRunsToTheBatchsSummariesAndUntickingChangesTheCharacteri
     EXPECT_TRUE(near(site.CharacteristicCurve(), curveOf(without.second)));
     EXPECT_FALSE(near(site.CharacteristicCurve(), curveOf(profile)));
 
+    // The exports write what the window shows, through the save dialogs.
+    const fs::path exported = fs::path(dir.path().toStdString());
+    for (const char* name : {"site.csv", "profile.csv", "site.pdf"})
+        dialogs.saveResults.push_back(QString::fromStdString((exported / name).string()));
+    for (const char* button : {"CmdSiteExportCsv", "CmdSiteExportProfile", "CmdSiteReport"})
+        QTest::mouseClick(site.findChild<QAbstractButton*>(button), Qt::LeftButton);
+    EXPECT_EQ(Bytes(exported / "site.csv"), without.first);
+    EXPECT_EQ(Bytes(exported / "profile.csv"), without.second);
+    EXPECT_EQ(Bytes(exported / "site.pdf").substr(0, 5), "%PDF-");
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.back().text;
+
     // Sorting the table keeps each row its sounding.
     table->sortByColumn(0, Qt::DescendingOrder);
     EXPECT_EQ(Cell(table, site.TableRowOf(3), "Name").toStdString(),
