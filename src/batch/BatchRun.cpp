@@ -295,6 +295,10 @@ OptionsCase CaseFromProject(const Options& o)
     ProjectFileRead read = LoadProjectFile(o.input);
     if (!read.file)
         return refuse(read.error);
+    if (!read.file->hasCase)
+        return refuse(o.input +
+                      " holds a site and no design of its own: open it in the site window, or run its "
+                      "soundings with quarvex-batch site");
     out.notes = std::move(read.notes);
     DesignCase& c = out.designCase;
     c = read.file->designCase;

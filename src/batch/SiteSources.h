@@ -6,6 +6,7 @@
 
 #include "batch/Site.h"
 #include "input/Coordinates.h"
+#include "pipeline/ProjectFile.h"
 
 #include <optional>
 #include <string>
@@ -48,20 +49,8 @@ std::vector<SiteSource> ListSiteSources(const std::vector<std::string>& paths, i
 // were changed).
 SiteSource ReadSiteSource(const SiteSounding& sounding);
 
-// The pile, range, tip option and design load a site is designed with,
-// entered once for every sounding (the layers are automatic), as typed.
-struct SiteDesignInputs {
-    int shape = 0; // 0 square, 1 round
-    std::string size;
-    std::string top; // empty: each sounding's default
-    std::string tip; // empty: each sounding's deepest step
-    int tipOption = 1;
-    std::string tipValue;
-    std::optional<DesignLoadTexts> designLoad; // with a load typed
-    bool stiffStructure = false;
-
-    bool operator==(const SiteDesignInputs&) const = default;
-};
+// The inputs a site is designed with, as a project keeps them.
+using quarvex::SiteDesignInputs;
 
 // The batch command's arguments for a site run with these inputs (after
 // "site", the soundings and the output folder), so that what the window runs

@@ -298,12 +298,133 @@ OutcomeSummary SummaryOf(const DesignCase& c, const CaseOutcome& outcome, const 
     return s;
 }
 
+namespace {
+
+Json OptionalWhole(const std::optional<int>& v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
+
+Json SiteJson(const SiteKept& site)
+{
+    Json soundings = Json::array();
+    for (const SiteSoundingKept& s : site.soundings)
+        soundings.push_back(Json{{"file", TextJson(s.file)},
+                                 {"name", TextJson(s.name)},
+                                 {"units", OptionalWhole(s.units)},
+                                 {"titleLines", OptionalWhole(s.titleLines)},
+                                 {"sounding", s.soundingId ? TextJson(*s.soundingId) : Json(nullptr)},
+                                 {"used", s.used}});
+    const SiteDesignInputs& in = site.inputs;
+    Json load(nullptr);
+    if (in.designLoad) {
+        Json factors = Json::array();
+        for (const std::string& f : in.designLoad->factors)
+            factors.push_back(TextJson(f));
+        load = Json{{"load", TextJson(in.designLoad->load)},
+                    {"basis", in.designLoad->basis == Basis::Factored ? "lrfd" : "asd"},
+                    {"factors", std::move(factors)},
+                    {"loadFactor", TextJson(in.designLoad->loadFactor)}};
+    }
+    return Json{{"soundings", std::move(soundings)},
+                {"inputs", Json{{"shape", in.shape},
+                                {"size", TextJson(in.size)},
+                                {"top", TextJson(in.top)},
+                                {"tip", TextJson(in.tip)},
+                                {"tipOption", in.tipOption},
+                                {"tipValue", TextJson(in.tipValue)},
+                                {"designLoad", std::move(load)},
+                                {"stiffStructure", in.stiffStructure}}}};
+}
+
+std::optional<int> OptionalWholeFrom(const Json& object, const std::string& where, const char* name,
+                                     long long low, long long high, Reader& r)
+{
+    const Json* v = r.Member(object, where, name);
+    if (v == nullptr || v->is_null())
+        return std::nullopt;
+    const auto n = r.Whole(object, where, name, low, high);
+    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
+bool BoolFrom(const Json& object, const std::string& where, const char* name, Reader& r)
+{
+    const Json* v = r.Member(object, where, name);
+    if (v != nullptr && !v->is_boolean())
+        r.Fail(where + "/" + name, "expected true or false");
+    return v != nullptr && v->is_boolean() && v->get<bool>();
+}
+
+SiteKept SiteFrom(const Json& j, Reader& r)
+{
+    SiteKept site;
+    const Json* soundings = r.Member(j, "/site", "soundings");
+    if (soundings != nullptr && !soundings->is_array())
+        r.Fail("/site/soundings", "expected a list");
+    for (std::size_t k = 0; r.Ok() && soundings != nullptr && k < soundings->size(); ++k) {
+        const Json& s = (*soundings)[k];
+        const std::string where = "/site/soundings/" + IntegerText(static_cast<long long>(k));
+        SiteSoundingKept kept;
+        kept.file = r.Text(s, where, "file");
+        kept.name = r.Text(s, where, "name");
+        kept.units = OptionalWholeFrom(s, where, "units", 0, 2, r);
+        kept.titleLines = OptionalWholeFrom(s, where, "titleLines", 0, 15, r);
+        if (const Json* id = r.Member(s, where, "sounding"); id != nullptr && !id->is_null())
+            kept.soundingId = r.Text(s, where, "sounding");
+        kept.used = BoolFrom(s, where, "used", r);
+        if (r.Ok() && kept.file.empty())
+            r.Fail(where + "/file", "names no file");
+        site.soundings.push_back(std::move(kept));
+    }
+    const Json* inputs = r.Member(j, "/site", "inputs");
+    if (inputs == nullptr)
+        return site;
+    const std::string where = "/site/inputs";
+    SiteDesignInputs& in = site.inputs;
+    in.shape = static_cast<int>(r.Whole(*inputs, where, "shape", 0, 1).value_or(0));
+    in.size = r.Text(*inputs, where, "size");
+    in.top = r.Text(*inputs, where, "top");
+    in.tip = r.Text(*inputs, where, "tip");
+    in.tipOption = static_cast<int>(r.Whole(*inputs, where, "tipOption", 1, 3).value_or(1));
+    in.tipValue = r.Text(*inputs, where, "tipValue");
+    if (const Json* load = r.Member(*inputs, where, "designLoad"); load != nullptr && !load->is_null()) {
+        DesignLoadTexts t;
+        t.load = r.Text(*load, where + "/designLoad", "load");
+        const std::string basis = r.Text(*load, where + "/designLoad", "basis");
+        if (r.Ok() && basis != "asd" && basis != "lrfd")
+            r.Fail(where + "/designLoad/basis", "expected \"asd\" or \"lrfd\"");
+        t.basis = basis == "lrfd" ? Basis::Factored : Basis::Allowable;
+        const Json* factors = r.Member(*load, where + "/designLoad", "factors");
+        if (factors != nullptr && !factors->is_array())
+            r.Fail(where + "/designLoad/factors", "expected a list");
+        for (std::size_t k = 0; r.Ok() && factors != nullptr && k < factors->size(); ++k) {
+            if (!(*factors)[k].is_string())
+                r.Fail(where + "/designLoad/factors/" + IntegerText(static_cast<long long>(k)),
+                       "expected a text");
+            else
+                t.factors.push_back((*factors)[k].get<std::string>());
+        }
+        t.loadFactor = r.Text(*load, where + "/designLoad", "loadFactor");
+        in.designLoad = std::move(t);
+    }
+    in.stiffStructure = BoolFrom(*inputs, where, "stiffStructure", r);
+    return site;
+}
+
+} // namespace
+
 std::string ProjectFileText(const ProjectFile& f)
 {
     Json j;
     j["format"] = kProjectFormatName;
     j["schema"] = kProjectSchema;
     j["program"] = TextJson("Quarvex " + f.programVersion);
+    if (!f.hasCase) {
+        // A site alone: its soundings' designs are made when it is run.
+        j["case"] = nullptr;
+        j["site"] = f.site ? SiteJson(*f.site) : SiteJson(SiteKept{});
+        return j.dump(2) + "\n";
+    }
     j["case"] = CaseToJson(f.designCase);
     j["data"] = Json{{"name", TextJson(f.data.name)},
                      {"path", TextJson(f.data.path)},
@@ -316,6 +437,8 @@ std::string ProjectFileText(const ProjectFile& f)
                      {"shownMethods", std::move(shown)},      {"ultimateShown", f.view.ultimateShown},
                      {"methodBoxes", f.view.methodBoxes},     {"screen", TextJson(f.view.screen)}};
     j["summary"] = f.summary ? SummaryJson(*f.summary) : Json(nullptr);
+    if (f.site)
+        j["site"] = SiteJson(*f.site);
     return j.dump(2) + "\n";
 }
 
@@ -395,6 +518,23 @@ ProjectFileRead ReadProjectFileText(const std::string& text, const MethodTable& 
     const Json* caseJson = r.Member(j, "", "case");
     if (caseJson == nullptr) {
         out.error = r.error;
+        return out;
+    }
+    if (j.contains("site")) {
+        f.site = SiteFrom(j["site"], r);
+        if (!r.Ok()) {
+            out.error = r.error;
+            return out;
+        }
+    }
+    if (caseJson->is_null()) {
+        // A site alone, with no design of its own.
+        if (!f.site) {
+            out.error = "/case: a project without a design holds a site";
+            return out;
+        }
+        f.hasCase = false;
+        out.file = std::move(f);
         return out;
     }
     CaseTextRead designCase = CaseFromJson(*caseJson, "/case");

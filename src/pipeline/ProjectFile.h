@@ -12,6 +12,7 @@
 #include "design/Methods.h"
 #include "pipeline/Design.h"
 #include "pipeline/DesignCase.h"
+#include "screenlogic/DesignLoadEntry.h"
 
 #include <optional>
 #include <string>
@@ -76,8 +77,50 @@ bool SameSummary(const OutcomeSummary& a, const OutcomeSummary& b);
 OutcomeSummary SummaryOf(const DesignCase& c, const CaseOutcome& outcome,
                          const MethodTable& methods = DefaultMethods());
 
+// The pile, range, tip option and design load a site is designed with,
+// entered once for every sounding (the layers are automatic), as typed.
+struct SiteDesignInputs {
+    int shape = 0; // 0 square, 1 round
+    std::string size;
+    std::string top; // empty: each sounding's default
+    std::string tip; // empty: each sounding's deepest step
+    int tipOption = 1;
+    std::string tipValue;
+    std::optional<DesignLoadTexts> designLoad; // with a load typed
+    bool stiffStructure = false;
+
+    bool operator==(const SiteDesignInputs&) const = default;
+};
+
+// One sounding of a kept site: where its file is (relative to the project's
+// folder when it lies there), how a plain file is read, and whether it counts
+// in the statistics.
+struct SiteSoundingKept {
+    std::string file;
+    std::string name;
+    std::optional<int> units;
+    std::optional<int> titleLines;
+    std::optional<std::string> soundingId; // in a file of several
+    bool used = true;
+
+    bool operator==(const SiteSoundingKept&) const = default;
+};
+
+// A site kept in a project: its soundings (by reference: a site's files are
+// many and stay where they are) and its inputs.
+struct SiteKept {
+    std::vector<SiteSoundingKept> soundings;
+    SiteDesignInputs inputs;
+
+    bool operator==(const SiteKept&) const = default;
+};
+
 struct ProjectFile {
     std::string programVersion = ProgramVersion(); // of the program that wrote it
+    // A project may hold a site, and then may hold no design of its own.
+    std::optional<SiteKept> site;
+    bool hasCase = true; // false: a site alone
+
     DesignCase designCase;
     EmbeddedData data;
     ProjectView view;

@@ -190,14 +190,22 @@ void Navigator::ExitNow()
 void Navigator::ExitConfirmed()
 {
     auto* parent = qobject_cast<QWidget*>(sender());
-    if (dialogs_.ShowMessage(parent, ExitConfirmation()) == MsgAnswer::Yes && MaySetDocumentAside())
+    if (dialogs_.ShowMessage(parent, ExitConfirmation()) == MsgAnswer::Yes && MaySetDocumentAside() &&
+        MaySetSiteAside())
         ExitNow();
 }
 
 void Navigator::ExitAfterSaving()
 {
-    if (MaySetDocumentAside())
+    if (MaySetDocumentAside() && MaySetSiteAside())
         ExitNow();
+}
+
+bool Navigator::MaySetSiteAside()
+{
+    // The site window asks about its own unsaved changes as it closes.
+    auto* site = qobject_cast<FrmSite*>(site_);
+    return site == nullptr || !site->Modified() || site->close();
 }
 
 // ---------------------------------------------------------------- open-file screen
@@ -216,7 +224,15 @@ void Navigator::LoadOpenFileScreen()
 
 void Navigator::OpenSite()
 {
-    if (auto* open = qobject_cast<FrmSite*>(site_)) {
+    const bool fresh = site_ == nullptr;
+    OpenSiteWindow();
+    if (fresh)
+        qobject_cast<FrmSite*>(site_)->AddFolder();
+}
+
+void Navigator::OpenSiteWindow()
+{
+    if (auto* open = qobject_cast<FrmSite*>(site_); open != nullptr && !open->isHidden()) {
         open->show();
         open->raise();
         open->activateWindow();
@@ -227,9 +243,22 @@ void Navigator::OpenSite()
     const int titleLines = project_.NumTitleLines > 0 ? project_.NumTitleLines : 10;
     auto* s = Adopt(site_, new FrmSite(dialogs_, units, titleLines), "FrmSite", false);
     connect(s, &FrmSite::soundingRequested, this, &Navigator::OpenSiteSounding);
+    connect(s, &FrmSite::siteSaved, this, [this](const QString& path) {
+        session_.AddRecent(path);
+        session_.SetLastFolder(QFileInfo(path).absolutePath());
+    });
     s->show();
     s->raise();
-    s->AddFolder();
+}
+
+void Navigator::ShowSite(const SiteKept& site, const QString& path)
+{
+    if (auto* open = qobject_cast<FrmSite*>(site_); open != nullptr && open->Modified() && !open->close())
+        return; // the site on screen is kept
+    OpenSiteWindow();
+    auto* s = qobject_cast<FrmSite*>(site_);
+    s->ShowKept(site, QFileInfo(path).absolutePath().toStdString());
+    s->SetPath(path);
 }
 
 void Navigator::OpenSiteSounding(const ProjectFile& file)
@@ -679,6 +708,14 @@ void Navigator::OpenProject(const QString& path)
         dialogs_.ShowMessage(ActiveScreen(), CriticalMessage(read.error));
         if (!QFileInfo::exists(path))
             session_.RemoveRecent(path);
+        return;
+    }
+    if (read.file->site)
+        ShowSite(*read.file->site, path);
+    if (!read.file->hasCase) {
+        // A site alone leaves the design on screen as it is.
+        session_.AddRecent(path);
+        session_.SetLastFolder(QFileInfo(path).absolutePath());
         return;
     }
     if (!MaySetDocumentAside())

@@ -115,6 +115,9 @@ public slots:
     // A sounding of the site in the usual screens, designed with the site's
     // inputs, as a new unsaved project (after asking about unsaved work).
     void OpenSiteSounding(const ProjectFile& file);
+    // A site a project keeps, in the site window (after asking about the
+    // site on screen when it has unsaved changes).
+    void ShowSite(const SiteKept& site, const QString& path);
     // False when the save was cancelled or failed (and said so).
     bool SaveProject();
     bool SaveProjectAs();
@@ -135,6 +138,8 @@ private:
     void OpenCorrectionScreen();
     // The CPTu screen of the sounding held, over the plot that asked for it.
     void OpenCptu();
+    void OpenSiteWindow();
+    bool MaySetSiteAside();
 
     void LoadOpenFileScreen();
     void ShowTitles(bool modal);

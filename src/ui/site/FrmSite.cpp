@@ -135,6 +135,9 @@ FrmSite::FrmSite(Dialogs& dialogs, int units, int titleLines, QWidget* parent)
     cmdProfile_ =
         button("CmdSiteExportProfile", QStringLiteral("Export &Profile CSV..."), &FrmSite::ExportProfileCsv);
     cmdReport_ = button("CmdSiteReport", QStringLiteral("Site Report (PD&F)..."), &FrmSite::ExportReport);
+    cmdSave_ = button("CmdSiteSave", QStringLiteral("Sa&ve Site..."), &FrmSite::SaveSite);
+    cmdSave_->setShortcut(QKeySequence::Save);
+    cmdSave_->setToolTip(QStringLiteral("Keep the site's soundings and inputs in a project file (Ctrl+S)"));
     auto* cmdClose = button("CmdClose", QStringLiteral("Close"), &QWidget::close);
 
     chkStiff_ = new QCheckBox(QStringLiteral("Stiff structure (xi3, xi4 / 1.1)"), this);
@@ -144,6 +147,7 @@ FrmSite::FrmSite(Dialogs& dialogs, int units, int titleLines, QWidget* parent)
                                          "1.1, never below 1"));
     connect(chkStiff_, &QCheckBox::toggled, this, [this](bool on) {
         inputs_.stiffStructure = on;
+        modified_ = true;
         RefreshChart();
     });
 
@@ -162,7 +166,7 @@ FrmSite::FrmSite(Dialogs& dialogs, int units, int titleLines, QWidget* parent)
     commands->addWidget(progress_, 1);
     auto* exports = new QHBoxLayout;
     exports->addWidget(status_, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdCsv_, cmdProfile_, cmdReport_, cmdClose})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSave_, cmdCsv_, cmdProfile_, cmdReport_, cmdClose})
         exports->addWidget(w);
 
     BuildTable();
@@ -339,6 +343,7 @@ void FrmSite::AddSources(const QStringList& paths)
         rows_.emplace_back();
         used_.push_back(true);
     }
+    modified_ = true;
     RefreshTable();
     RefreshPlan();
     RefreshButtons();
@@ -357,8 +362,100 @@ void FrmSite::SetInputs(const batch::SiteDesignInputs& inputs)
 void FrmSite::EditInputs()
 {
     FrmSiteDesign dialog(inputs_, dialogs_, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted && (!inputsGiven_ || dialog.Inputs() != inputs_)) {
         SetInputs(dialog.Inputs());
+        modified_ = true;
+    }
+}
+
+void FrmSite::ShowKept(const SiteKept& site, const std::string& folder)
+{
+    if (Running())
+        return;
+    sources_.clear();
+    rows_.clear();
+    used_.clear();
+    {
+        BusyCursor busy;
+        for (const SiteSoundingKept& k : site.soundings) {
+            batch::SiteSounding s;
+            const std::filesystem::path file(k.file);
+            s.file = file.is_relative() && !folder.empty() ? (std::filesystem::path(folder) / file).string()
+                                                           : k.file;
+            s.name = k.name;
+            s.units = k.units;
+            s.titleLines = k.titleLines;
+            s.soundingId = k.soundingId;
+            sources_.push_back(batch::ReadSiteSource(s));
+            rows_.emplace_back();
+            used_.push_back(k.used);
+        }
+    }
+    // A site saved before its pile was given asks for it at its first run.
+    if (site.inputs.size.empty()) {
+        inputs_ = site.inputs;
+        inputsGiven_ = false;
+    } else {
+        SetInputs(site.inputs);
+    }
+    RefreshTable();
+    RefreshPlan();
+    RefreshChart();
+    RefreshButtons();
+    modified_ = false;
+    status_->setText(QStringLiteral("%1 soundings").arg(sources_.size()));
+}
+
+SiteKept FrmSite::Kept(const std::string& folder) const
+{
+    SiteKept site;
+    site.inputs = inputs_;
+    for (std::size_t k = 0; k < sources_.size(); ++k) {
+        const batch::SiteSounding& s = sources_[k].sounding;
+        SiteSoundingKept kept;
+        // A file in the project's folder is kept relative to it, so that the
+        // folder can be moved or mailed whole.
+        const std::filesystem::path file = std::filesystem::absolute(s.file).lexically_normal();
+        const std::filesystem::path relative =
+            folder.empty() ? std::filesystem::path()
+                           : file.lexically_relative(std::filesystem::absolute(folder).lexically_normal());
+        const bool inside = !relative.empty() && relative.native().rfind("..", 0) != 0;
+        kept.file = inside ? relative.generic_string() : s.file;
+        kept.name = s.name;
+        kept.units = s.units;
+        kept.titleLines = s.titleLines;
+        kept.soundingId = s.soundingId;
+        kept.used = used_[k];
+        site.soundings.push_back(std::move(kept));
+    }
+    return site;
+}
+
+bool FrmSite::SaveSite()
+{
+    SaveFileRequest request;
+    request.title = QStringLiteral("Save Site");
+    request.filters = {QStringLiteral("Quarvex Projects (*.qvx)")};
+    request.startDir = path_.isEmpty() && !sources_.empty()
+                           ? QFileInfo(QString::fromStdString(sources_.front().sounding.file)).path()
+                           : QFileInfo(path_).path();
+    request.fileName = path_.isEmpty() ? QStringLiteral("site.qvx") : QFileInfo(path_).fileName();
+    auto path = dialogs_.SaveFile(this, request);
+    if (!path)
+        return false;
+    if (QFileInfo(*path).suffix().isEmpty())
+        *path += QString::fromLatin1(kProjectExtension);
+    ProjectFile file;
+    file.hasCase = false;
+    file.site = Kept(QFileInfo(*path).absolutePath().toStdString());
+    if (const auto failed = SaveProjectFile(path->toStdString(), file)) {
+        ShowMessage(dialogs_, this, CriticalMessage(*failed));
+        return false;
+    }
+    path_ = *path;
+    modified_ = false;
+    emit siteSaved(path_);
+    return true;
 }
 
 std::optional<batch::Options> FrmSite::RunOptions(bool tell)
@@ -489,6 +586,7 @@ void FrmSite::RefreshButtons()
     const bool results = std::any_of(rows_.begin(), rows_.end(), [](const auto& r) { return r.has_value(); });
     for (QPushButton* b : {cmdCsv_, cmdProfile_, cmdReport_})
         b->setEnabled(!running && results);
+    cmdSave_->setEnabled(!running && any);
 }
 
 void FrmSite::RefreshTable()
@@ -613,6 +711,7 @@ void FrmSite::ItemChanged(QTableWidgetItem* item)
         const bool used = item->checkState() == Qt::Checked;
         if (used != used_[k]) {
             used_[k] = used;
+            modified_ = true;
             RefreshChart();
         }
         return;
@@ -640,6 +739,7 @@ void FrmSite::ItemChanged(QTableWidgetItem* item)
     }
     // The sounding reads anew, and an earlier result no longer stands.
     sources_[k] = batch::ReadSiteSource(s);
+    modified_ = true;
     rows_[k].reset();
     FillRow(k);
     RefreshPlan();
@@ -933,6 +1033,19 @@ void FrmSite::ExportReport()
 
 void FrmSite::closeEvent(QCloseEvent* event)
 {
+    // A site worth keeping is asked about, as a design is.
+    if (modified_ && !sources_.empty()) {
+        const std::string name =
+            path_.isEmpty() ? std::string("the site") : QFileInfo(path_).fileName().toStdString();
+        const Message question{"Save changes to " + name + "?", kAppTitle, MsgIcon::Question,
+                               MsgButtons::SaveDiscardCancel};
+        const MsgAnswer answer = dialogs_.ShowMessage(this, question);
+        if (answer == MsgAnswer::Cancel || (answer == MsgAnswer::Save && !SaveSite())) {
+            event->ignore();
+            return;
+        }
+        modified_ = false;
+    }
     // A run in progress stops: what is being designed finishes, nothing is half-written.
     if (Running()) {
         cancel_->store(true);

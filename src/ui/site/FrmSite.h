@@ -43,6 +43,15 @@ public:
     // Adds the soundings of folders and files to the table.
     void AddSources(const QStringList& paths);
     void SetInputs(const batch::SiteDesignInputs& inputs);
+    // The site a project keeps, its relative files taken from `folder`: the
+    // window shows it as it was saved, with nothing run yet.
+    void ShowKept(const SiteKept& site, const std::string& folder);
+    // The site as a project keeps it, files relative to `folder` where they lie in it.
+    SiteKept Kept(const std::string& folder) const;
+    // Whether the site changed since it was opened or saved.
+    bool Modified() const { return modified_; }
+    void SetPath(const QString& path) { path_ = path; }
+    QString Path() const { return path_; }
     const batch::SiteDesignInputs& Inputs() const { return inputs_; }
 
     // For the tests: the run in progress, and waiting for it to end.
@@ -69,12 +78,16 @@ public slots:
     void ExportSiteCsv();
     void ExportProfileCsv();
     void ExportReport();
+    // "Save Site...": the site alone in a project file. False when cancelled or not written.
+    bool SaveSite();
 
 signals:
     // A sounding to open in the usual screens, as a project of its own.
     void soundingRequested(const ProjectFile& file);
     // After every row of a run has come in.
     void runFinished();
+    // The site was saved to, or opened from, this project file.
+    void siteSaved(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +117,8 @@ private:
     std::vector<batch::SiteSource> sources_;
     std::vector<std::optional<batch::SiteRow>> rows_;
     std::vector<bool> used_;
+    bool modified_ = false;      // changed since opened or saved
+    QString path_;               // the project file it was opened from or saved to
     bool withLoad_ = false;      // the last run had a design load
     bool filling_ = false;       // the table is being filled, not edited
     std::vector<double> curveX_; // the characteristic curve drawn, for the tests
@@ -135,6 +150,7 @@ private:
     QPushButton* cmdCsv_ = nullptr;
     QPushButton* cmdProfile_ = nullptr;
     QPushButton* cmdReport_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
 };
 
 } // namespace quarvex

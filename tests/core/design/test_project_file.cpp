@@ -497,3 +497,84 @@ TEST(ProjectFile, MutatedFilesNeverCrashTheReaderOrTheDesign)
     RecordProperty("accepted", accepted);
     EXPECT_GT(accepted, 120);
 }
+
+// A site kept in a project: its soundings and inputs read back as written, a
+// damaged site is refused naming where, a project with a design keeps its
+// bytes when it holds no site, and the batch command refuses a site alone as a
+// design.
+TEST(ProjectFile, ASiteReadsBackAndADamagedOneIsRefused)
+{
+    SiteKept site;
+    site.soundings = {{"cpt/CPT01.gef", "CPT01", std::nullopt, std::nullopt, std::nullopt, true},
+                      {"/data/site.ags", "CPT02", std::nullopt, std::nullopt, std::string("CPT02"), false},
+                      {"plain \xC3\xA9.txt", "plain", 2, 9, std::nullopt, true}};
+    site.inputs.shape = 1;
+    site.inputs.size = "36";
+    site.inputs.tip = "40";
+    site.inputs.tipOption = 3;
+    site.inputs.tipValue = "120";
+    DesignLoadTexts load = DefaultDesignLoadTexts(DefaultMethods().size());
+    load.load = "60";
+    load.basis = Basis::Factored;
+    load.loadFactor = "1.35";
+    site.inputs.designLoad = load;
+    site.inputs.stiffStructure = true;
+    ProjectFile alone;
+    alone.hasCase = false;
+    alone.site = site;
+    const std::string text = ProjectFileText(alone);
+    const ProjectFileRead read = ReadProjectFileText(text);
+    ASSERT_TRUE(read.file) << read.error;
+    EXPECT_FALSE(read.file->hasCase);
+    ASSERT_TRUE(read.file->site);
+    EXPECT_EQ(*read.file->site, site);
+    EXPECT_EQ(ProjectFileText(*read.file), text);
+
+    // A design with a site beside it, and one without: the latter's text has no
+    // site member at all, as before sites were kept.
+    TempFile dir("", "unused");
+    ProjectFile design = SmallProject((dir.dir() / "s.dat").string());
+    const std::string plain = ProjectFileText(design);
+    EXPECT_EQ(plain.find("\"site\""), std::string::npos);
+    design.site = site;
+    const ProjectFileRead both = ReadProjectFileText(ProjectFileText(design));
+    ASSERT_TRUE(both.file) << both.error;
+    EXPECT_TRUE(both.file->hasCase);
+    EXPECT_EQ(both.file->site, design.site);
+    EXPECT_EQ(both.file->designCase, design.designCase);
+
+    const Json parsed = Json::parse(text);
+    const auto set = [&parsed](const std::string& pointer, const Json& value) {
+        Json j = parsed;
+        j[Json::json_pointer(pointer)] = value;
+        return j.dump(2);
+    };
+    const std::pair<std::string, std::string> damages[] = {
+        {set("/site", nullptr), "/site: expected an object"},
+        {set("/site/soundings", "all"), "/site/soundings: expected a list"},
+        {set("/site/soundings/0/file", ""), "/site/soundings/0/file: names no file"},
+        {set("/site/soundings/1/units", 7), "/site/soundings/1/units: expected a whole number from 0 to 2"},
+        {set("/site/soundings/2/titleLines", 16), "/site/soundings/2/titleLines: expected a whole number"},
+        {set("/site/soundings/2/used", "yes"), "/site/soundings/2/used: expected true or false"},
+        {set("/site/inputs/tipOption", 4), "/site/inputs/tipOption: expected a whole number from 1 to 3"},
+        {set("/site/inputs/designLoad/basis", "eurocode"), "/site/inputs/designLoad/basis: expected"},
+        {set("/site/inputs/designLoad/factors", Json::array({1.5})), "/site/inputs/designLoad/factors/0"},
+        {[&] {
+             Json j = parsed;
+             j.erase("site");
+             return j.dump(2);
+         }(),
+         "/case: a project without a design holds a site"},
+    };
+    for (const auto& [damaged, error] : damages) {
+        const ProjectFileRead r = ReadProjectFileText(damaged);
+        EXPECT_FALSE(r.file) << error;
+        EXPECT_NE(r.error.find(error), std::string::npos) << r.error;
+    }
+
+    const std::string path = (dir.dir() / "site.qvx").string();
+    ASSERT_FALSE(SaveProjectFile(path, alone).has_value());
+    const CommandRun run = RunCommand(dir.dir(), {path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("holds a site and no design of its own"), std::string::npos) << run.err;
+}

@@ -7,6 +7,7 @@
 
 #include "batch/BatchOptions.h"
 #include "batch/Site.h"
+#include "pipeline/ProjectFile.h"
 #include "ui/FakeDialogs.h"
 #include "ui/design/FrmPlotResults.h"
 #include "ui/shell/Navigator.h"
@@ -355,4 +356,63 @@ TEST(SiteScreen, ADoubleClickOpensTheSoundingDesignedWithTheSitesInputs)
     EXPECT_FLOAT_EQ(project.PileSize, 14.0F / 12); // ft
     EXPECT_EQ(project.DataFileName, (folder / kField[3].first).string());
     EXPECT_TRUE(navigator.Site()->isVisible());
+}
+
+TEST(SiteScreen, ASiteIsSavedInAProjectAndReopensAsItWasLeft)
+{
+    QTemporaryDir dir;
+    const fs::path folder = FieldFolder(dir);
+    Project project;
+    FakeDialogs dialogs;
+    Navigator navigator(project, dialogs);
+    navigator.StartWithoutSplash();
+    dialogs.folderResults.push_back(QString::fromStdString(folder.string()));
+    navigator.OpenSite();
+    auto* site = qobject_cast<FrmSite*>(navigator.Site());
+    ASSERT_NE(site, nullptr);
+    batch::SiteDesignInputs inputs = PileWithLoad();
+    inputs.stiffStructure = true;
+    site->SetInputs(inputs);
+    auto* table = site->findChild<QTableWidget*>("TblSiteSoundings");
+    table->item(site->TableRowOf(2), 0)->setCheckState(Qt::Unchecked);
+    site->Run();
+    site->WaitForRun();
+    const std::string csv = site->SiteCsv();
+    const std::string profile = site->ProfileCsv();
+    EXPECT_TRUE(site->Modified());
+
+    // Closing with unsaved changes asks; Cancel keeps the window and its work.
+    site->close();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().buttons, MsgButtons::SaveDiscardCancel);
+    EXPECT_TRUE(site->isVisible());
+
+    const QString path = dir.filePath("bridge.qvx");
+    dialogs.saveResults.push_back(path);
+    QTest::mouseClick(site->findChild<QAbstractButton*>("CmdSiteSave"), Qt::LeftButton);
+    EXPECT_FALSE(site->Modified());
+    const ProjectFileRead read = LoadProjectFile(path.toStdString());
+    ASSERT_TRUE(read.file) << read.error;
+    ASSERT_TRUE(read.file->site);
+    EXPECT_FALSE(read.file->hasCase);
+    // The files lie beside the project: kept relative to it.
+    EXPECT_EQ(read.file->site->soundings[0].file, std::string("site/") + kField[0].first);
+    EXPECT_FALSE(read.file->site->soundings[2].used);
+    EXPECT_TRUE(site->close()); // nothing unsaved: no question
+    QApplication::processEvents();
+
+    // Reopened as a project: the same soundings, ticks and inputs, and the same summaries.
+    const std::size_t asked = dialogs.messages.size();
+    navigator.OpenProject(path);
+    EXPECT_EQ(dialogs.messages.size(), asked);
+    auto* reopened = qobject_cast<FrmSite*>(navigator.Site());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->isVisible());
+    ASSERT_EQ(reopened->Sources().size(), std::size(kField));
+    EXPECT_EQ(reopened->Inputs(), inputs);
+    EXPECT_FALSE(reopened->Modified());
+    reopened->Run();
+    reopened->WaitForRun();
+    EXPECT_EQ(reopened->SiteCsv(), csv);
+    EXPECT_EQ(reopened->ProfileCsv(), profile);
 }
