@@ -673,6 +673,63 @@ std::vector<ProfileGroup> QuantityProfile(const std::vector<const SiteRow*>& row
     return profile;
 }
 
+std::vector<ProfileLine> ElevationLines(const std::vector<const SiteRow*>& rows,
+                                        const std::vector<std::optional<double>>& groundFt,
+                                        SiteQuantity quantity, const CorrelationFactors& factors,
+                                        std::size_t methods)
+{
+    struct Placed {
+        const DesignedCapacities* d;
+        double ground;
+    };
+    std::vector<Placed> placed;
+    double step = 0;
+    double top = 0;
+    double bottom = 0;
+    for (std::size_t k = 0; k < rows.size() && k < groundFt.size(); ++k) {
+        if (!groundFt[k] || !Counts(*rows[k]) || rows[k]->run.designed->depths.empty())
+            continue;
+        const DesignedCapacities& d = *rows[k]->run.designed;
+        const double high = *groundFt[k] - d.depths.front();
+        const double low = *groundFt[k] - d.depths.back();
+        top = placed.empty() ? high : std::max(top, high);
+        bottom = placed.empty() ? low : std::min(bottom, low);
+        step = placed.empty() ? d.stepSize : std::min(step, static_cast<double>(d.stepSize));
+        placed.push_back(Placed{&d, *groundFt[k]});
+    }
+    std::vector<ProfileLine> lines;
+    if (placed.empty() || !(step > 0))
+        return lines;
+    const auto count = static_cast<std::size_t>(std::floor((top - bottom) / step + 1e-9)) + 1;
+    for (std::size_t n = 0; n < count; ++n) {
+        const double elevation = top - static_cast<double>(n) * step;
+        std::vector<SampleStats> at(methods);
+        for (const Placed& p : placed) {
+            const std::vector<float>& depths = p.d->depths;
+            const double depth = p.ground - elevation;
+            const double index = std::round((depth - depths.front()) / p.d->stepSize);
+            if (index < 0 || index >= static_cast<double>(depths.size()))
+                continue;
+            const auto i = static_cast<std::size_t>(index);
+            if (std::fabs(depths[i] - depth) > p.d->stepSize / 2 + 1e-6)
+                continue;
+            for (std::size_t m = 0; m < methods && m < p.d->methods.size(); ++m) {
+                const std::vector<float>& v = QuantityOf(p.d->methods[m], quantity);
+                if (i < v.size() && std::isfinite(v[i]))
+                    at[m].Add(v[i]);
+            }
+        }
+        if (std::none_of(at.begin(), at.end(), [](const SampleStats& s) { return s.Count() > 0; }))
+            continue;
+        ProfileLine line;
+        line.depth = static_cast<float>(elevation);
+        for (const SampleStats& s : at)
+            line.methods.push_back(CharacteristicValue(s, factors));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 CorrelationFactors StiffStructureFactors(CorrelationFactors f)
 {
     for (auto* column : {&f.xi3, &f.xi4})

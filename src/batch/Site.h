@@ -172,6 +172,16 @@ struct ProfileLine {
 std::vector<ProfileLine> ProfileLines(const std::vector<ProfileGroup>& profile,
                                       const CorrelationFactors& factors, std::size_t methods);
 
+// The same against elevation: each row (of RunSiteKept) with its ground level
+// (ft; none: left out), its steps at ground level minus depth. The lines run
+// down from the highest elevation a row reaches, a step of the finest step
+// table apart; a row counts at an elevation where one of its steps lies
+// within half a step of it. `depth` is then the elevation.
+std::vector<ProfileLine> ElevationLines(const std::vector<const SiteRow*>& rows,
+                                        const std::vector<std::optional<double>>& groundFt,
+                                        SiteQuantity quantity, const CorrelationFactors& factors,
+                                        std::size_t methods);
+
 // The correlation factors in force: the recommended ones, or those given,
 // divided by 1.1 for a stiff structure.
 CorrelationFactors SiteFactors(const Options& o);

@@ -200,6 +200,13 @@ FrmSite::FrmSite(Dialogs& dialogs, int units, int titleLines, QWidget* parent)
     combQuantity_->setCurrentIndex(2);
     connect(combMethod_, &QComboBox::currentIndexChanged, this, &FrmSite::RefreshChart);
     connect(combQuantity_, &QComboBox::currentIndexChanged, this, &FrmSite::RefreshChart);
+    combAxis_ = new QComboBox(this);
+    combAxis_->setObjectName(QStringLiteral("CombSiteAxis"));
+    combAxis_->addItems({QStringLiteral("Depth"), QStringLiteral("Elevation")});
+    combAxis_->setToolTip(
+        QStringLiteral("Against elevation, each sounding stands on the ground level its file "
+                       "gives; soundings without one are left out"));
+    connect(combAxis_, &QComboBox::currentIndexChanged, this, &FrmSite::RefreshChart);
     hover_ = new QLabel(this);
     hover_->setObjectName(QStringLiteral("LblSiteHover"));
 
@@ -211,6 +218,8 @@ FrmSite::FrmSite(Dialogs& dialogs, int units, int titleLines, QWidget* parent)
     chartChoice->addWidget(combMethod_);
     chartChoice->addWidget(new QLabel(QStringLiteral("Capacity"), chartBox));
     chartChoice->addWidget(combQuantity_);
+    chartChoice->addWidget(new QLabel(QStringLiteral("against"), chartBox));
+    chartChoice->addWidget(combAxis_);
     chartChoice->addStretch();
     chartLayout->addLayout(chartChoice);
     chartLayout->addWidget(chartView_, 1);
@@ -829,6 +838,7 @@ void FrmSite::RefreshChart()
 
     const auto method = static_cast<std::size_t>(std::max(0, combMethod_->currentIndex()));
     const auto quantity = static_cast<SiteQuantity>(std::max(0, combQuantity_->currentIndex()));
+    const bool elevation = combAxis_->currentIndex() == 1;
     std::string error;
     const auto o = batch::SiteRunOptions(inputs_, error);
     const CorrelationFactors factors = o ? batch::SiteFactors(*o) : RecommendedCorrelationFactors();
@@ -837,13 +847,14 @@ void FrmSite::RefreshChart()
     xAxis->setTitleText(QStringLiteral("Capacity (tons)"));
     xAxis->setLabelFormat(QStringLiteral("%g"));
     auto* yAxis = new QValueAxis(chart_);
-    yAxis->setTitleText(QStringLiteral("Depth (ft)"));
-    yAxis->setReverse(true);
+    yAxis->setTitleText(elevation ? QStringLiteral("Elevation (ft)") : QStringLiteral("Depth (ft)"));
+    yAxis->setReverse(!elevation);
     yAxis->setLabelFormat(QStringLiteral("%g"));
     chart_->addAxis(xAxis, Qt::AlignTop);
     chart_->addAxis(yAxis, Qt::AlignLeft);
     double xMax = 1;
-    double yMax = 1;
+    std::optional<double> yLow;
+    std::optional<double> yHigh;
     const auto add = [&](QLineSeries* series, const QString& name, const QPen& pen, bool inLegend) {
         series->setName(name);
         series->setPen(pen);
@@ -854,34 +865,53 @@ void FrmSite::RefreshChart()
             marker->setVisible(inLegend);
         for (const QPointF& p : series->points()) {
             xMax = std::max(xMax, p.x());
-            yMax = std::max(yMax, p.y());
+            yLow = std::min(yLow.value_or(p.y()), p.y());
+            yHigh = std::max(yHigh.value_or(p.y()), p.y());
         }
     };
 
-    const std::vector<const batch::SiteRow*> rows = ChosenRows();
-    int shade = 0;
-    for (const batch::SiteRow* row : rows) {
-        if (!Counts(*row) || method >= row->run.designed->methods.size())
+    // The soundings ticked, and against elevation the ground level (ft) each stands on.
+    std::vector<const batch::SiteRow*> rows;
+    std::vector<std::optional<double>> ground;
+    std::size_t unlevelled = 0;
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        if (!used_[k] || !rows_[k])
             continue;
-        const batch::DesignedCapacities& d = *row->run.designed;
+        const std::optional<double> level = sources_[k].groundLevelM;
+        if (elevation && !level) {
+            unlevelled += Counts(*rows_[k]) ? 1 : 0;
+            continue;
+        }
+        rows.push_back(&*rows_[k]);
+        ground.push_back(level ? std::optional<double>(*level / 0.3048) : std::nullopt);
+    }
+    const QString yName = elevation ? QStringLiteral("elevation") : QStringLiteral("depth");
+    int shade = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const batch::SiteRow& row = *rows[r];
+        if (!Counts(row) || method >= row.run.designed->methods.size())
+            continue;
+        const batch::DesignedCapacities& d = *row.run.designed;
         const std::vector<float>& values = Values(d.methods[method], quantity);
         auto* series = new QLineSeries(chart_);
         for (std::size_t i = 0; i < values.size() && i < d.depths.size(); ++i)
             if (std::isfinite(values[i]))
-                series->append(values[i], d.depths[i]);
-        const QString name = QString::fromStdString(row->sounding.name);
-        connect(series, &QLineSeries::hovered, this, [this, name](const QPointF& p, bool state) {
+                series->append(values[i], elevation ? *ground[r] - d.depths[i] : d.depths[i]);
+        const QString name = QString::fromStdString(row.sounding.name);
+        connect(series, &QLineSeries::hovered, this, [this, name, yName](const QPointF& p, bool state) {
             if (state)
-                hover_->setText(QStringLiteral("%1: %2 tons at %3 ft")
+                hover_->setText(QStringLiteral("%1: %2 tons at %3 %4 ft")
                                     .arg(name, QString::fromStdString(GeneralForm(static_cast<float>(p.x()))),
-                                         QString::fromStdString(GeneralForm(static_cast<float>(p.y())))));
+                                         yName, QString::fromStdString(FixedForm(p.y(), 2))));
         });
         const QColor colour = QColor::fromHsv((shade++ * 47) % 360, 90, 170);
         add(series, name, QPen(colour, 1.0), false);
     }
 
+    const std::size_t methods = DefaultMethods().size();
     const std::vector<batch::ProfileLine> lines =
-        batch::ProfileLines(batch::QuantityProfile(rows, quantity), factors, DefaultMethods().size());
+        elevation ? batch::ElevationLines(rows, ground, quantity, factors, methods)
+                  : batch::ProfileLines(batch::QuantityProfile(rows, quantity), factors, methods);
     auto* mean = new QLineSeries(chart_);
     auto* minimum = new QLineSeries(chart_);
     auto* characteristic = new QLineSeries(chart_);
@@ -899,6 +929,8 @@ void FrmSite::RefreshChart()
     add(minimum, QStringLiteral("Minimum"), QPen(QColor(230, 140, 20), 2.0, Qt::DotLine), true);
     add(characteristic, QStringLiteral("Characteristic R_c,k"), QPen(QColor(200, 20, 20), 3.0), true);
 
+    const double low = elevation ? yLow.value_or(0) : 0;
+    const double high = yHigh.value_or(1);
     // The design load's required value, where the graph shows design capacities.
     if (quantity == SiteQuantity::Design && o && o->designLoad) {
         const auto load = ToDouble(o->designLoad->load);
@@ -907,20 +939,23 @@ void FrmSite::RefreshChart()
         if (load) {
             const double required = *load * (lrfd && gamma ? *gamma : 1.0);
             auto* line = new QLineSeries(chart_);
-            line->append(required, 0);
-            line->append(required, yMax);
+            line->append(required, low);
+            line->append(required, high);
             add(line, QStringLiteral("Required"), QPen(Qt::black, 1.5, Qt::DashDotLine), true);
         }
     }
     xAxis->setRange(0, xMax * 1.05);
-    yAxis->setRange(0, yMax * 1.02);
+    yAxis->setRange(low - (elevation ? 0.02 * std::max(1.0, high - low) : 0),
+                    high + 0.02 * std::max(1.0, high - low));
     xAxis->applyNiceNumbers();
     yAxis->applyNiceNumbers();
-    const QString what = combQuantity_->currentText();
-    chart_->setTitle(
-        QStringLiteral("%1 capacity, %2, %3 soundings")
-            .arg(what, combMethod_->currentText())
-            .arg(std::count_if(rows.begin(), rows.end(), [](const auto* r) { return Counts(*r); })));
+    const long counted = std::count_if(rows.begin(), rows.end(), [](const auto* r) { return Counts(*r); });
+    QString title = QStringLiteral("%1 capacity, %2, %3 soundings")
+                        .arg(combQuantity_->currentText(), combMethod_->currentText())
+                        .arg(counted);
+    if (unlevelled > 0)
+        title += QStringLiteral(" (%1 without a ground level left out)").arg(unlevelled);
+    chart_->setTitle(title);
 }
 
 void FrmSite::OpenSounding(int tableRow)

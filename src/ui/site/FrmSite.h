@@ -66,7 +66,7 @@ public:
     // What the window exports: site.csv and site-profile.csv of the soundings ticked.
     std::string SiteCsv() const;
     std::string ProfileCsv() const;
-    // The capacity graph's characteristic curve as (depth ft, value) points.
+    // The capacity graph's characteristic curve as (depth or elevation ft, value) points.
     std::vector<std::pair<double, double>> CharacteristicCurve() const;
 
 public slots:
@@ -138,6 +138,7 @@ private:
     QChart* chart_ = nullptr;
     QComboBox* combMethod_ = nullptr;
     QComboBox* combQuantity_ = nullptr;
+    QComboBox* combAxis_ = nullptr;
     QLabel* hover_ = nullptr;
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -191,3 +191,50 @@ TEST(SiteKept, ASoundingOfAFileOfSeveralIsDesignedAsItsSingleRun)
     EXPECT_EQ(ReadBytes(dir.dir() / "out" / "site_two_locations_CPT01.dat"),
               ReadBytes(dir.dir() / "CPT01.dat"));
 }
+
+TEST(SiteKept, AgainstElevationEachSoundingStandsOnItsGround)
+{
+    // Two soundings of five steps, the second on ground one step higher: at an
+    // elevation the first's step k meets the second's step k + 1.
+    const float step = 0.328084F;
+    const auto row = [&](float scale) {
+        SiteRow r;
+        r.ok = true;
+        DesignedCapacities d;
+        d.stepSize = step;
+        d.firstStep = 1;
+        d.tipStep = 5;
+        for (int k = 0; k < 5; ++k)
+            d.depths.push_back(step / 2 + static_cast<float>(k) * step);
+        MethodCapacities m;
+        for (int k = 0; k < 5; ++k)
+            m.ultimates.push_back(scale * static_cast<float>(10 + k));
+        d.methods = {m};
+        r.run.designed = d;
+        return r;
+    };
+    const SiteRow low = row(1.0F);
+    const SiteRow high = row(2.0F);
+    const std::vector<const SiteRow*> rows = {&low, &high, &low};
+    const double ground = 10;
+    // The third has no ground level and is left out.
+    const std::vector<std::optional<double>> levels = {ground, ground + step, std::nullopt};
+    const CorrelationFactors f = RecommendedCorrelationFactors();
+    const std::vector<ProfileLine> lines = ElevationLines(rows, levels, SiteQuantity::Ultimate, f, 1);
+    // From the higher sounding's first step down to the lower one's last.
+    ASSERT_EQ(lines.size(), 6U);
+    EXPECT_NEAR(lines.front().depth, ground + step - step / 2, 1e-5);
+    EXPECT_NEAR(lines.back().depth, ground - (step / 2 + 4 * step), 1e-5);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        SampleStats s;
+        if (n >= 1)
+            s.Add(10 + static_cast<double>(n - 1)); // the lower sounding's step n - 1
+        if (n <= 4)
+            s.Add(2 * (10 + static_cast<double>(n))); // the higher sounding's step n
+        ASSERT_TRUE(lines[n].methods[0]) << n;
+        EXPECT_EQ(lines[n].methods[0]->n, s.Count()) << n;
+        EXPECT_DOUBLE_EQ(lines[n].methods[0]->value, CharacteristicValue(s, f)->value) << n;
+    }
+    EXPECT_TRUE(ElevationLines(rows, {std::nullopt, std::nullopt, std::nullopt}, SiteQuantity::Ultimate, f, 1)
+                    .empty());
+}

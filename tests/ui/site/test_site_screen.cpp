@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
+#include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -321,6 +323,28 @@ TEST(SiteScreen, ThePlanPlacesTheSoundingsWhoseFilesSayWhereTheyAre)
     auto* table = site.findChild<QTableWidget*>("TblSiteSoundings");
     EXPECT_EQ(table->currentRow(), site.TableRowOf(2));
     EXPECT_EQ(Cell(table, site.TableRowOf(2), "Name"), "CPT02");
+
+    // Against elevation each sounding stands on its file's ground level; one
+    // whose file gives none is left out and the graph says so.
+    site.SetInputs(PileWithLoad());
+    site.Run();
+    site.WaitForRun();
+    auto* axis = site.findChild<QComboBox*>("CombSiteAxis");
+    axis->setCurrentIndex(1);
+    const auto curve = site.CharacteristicCurve();
+    ASSERT_FALSE(curve.empty());
+    double groundFt = -1e9; // the highest ground of a sounding designed
+    for (std::size_t k = 0; k < site.Sources().size(); ++k)
+        if (site.RowOf(k) && site.RowOf(k)->ok && site.Sources()[k].groundLevelM)
+            groundFt = std::max(groundFt, *site.Sources()[k].groundLevelM / 0.3048);
+    EXPECT_LE(curve.front().first, groundFt);
+    EXPECT_GT(curve.front().first, groundFt - 1);
+    EXPECT_TRUE(site.findChild<QChartView*>("ChtSiteCapacity")
+                    ->chart()
+                    ->title()
+                    .contains("(1 without a ground level left out)"));
+    axis->setCurrentIndex(0);
+    EXPECT_LT(site.CharacteristicCurve().front().first, 1);
 }
 
 TEST(SiteScreen, ADoubleClickOpensTheSoundingDesignedWithTheSitesInputs)
