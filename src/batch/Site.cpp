@@ -113,20 +113,6 @@ std::string Number(double v)
     return GeneralForm(static_cast<float>(v));
 }
 
-const std::vector<float>& QuantityOf(const MethodCapacities& c, SiteQuantity quantity)
-{
-    switch (quantity) {
-    case SiteQuantity::EndBearing:
-        return c.endBearings;
-    case SiteQuantity::Friction:
-        return c.frictions;
-    case SiteQuantity::Design:
-        return c.designs;
-    default:
-        return c.ultimates;
-    }
-}
-
 // Folds one sounding's values of a quantity over depth into a profile.
 void FoldProfile(const DesignedCapacities& d, SiteQuantity quantity, std::vector<ProfileGroup>& profile)
 {
@@ -164,12 +150,6 @@ void Fold(const DesignedCapacities& d, SiteResult& site)
                 site.tip[m][static_cast<std::size_t>(k)].Add(values[k]);
     }
     FoldProfile(d, SiteQuantity::Ultimate, site.profile);
-}
-
-// Whether a row's capacities go into the statistics.
-bool Counts(const SiteRow& row)
-{
-    return row.ok && row.run.designed && row.run.designed->tipStep != 0;
 }
 
 SiteRow RowOf(const SiteSounding& s, RunResult run, std::string message)
@@ -659,7 +639,7 @@ SiteResult SiteStatistics(const std::vector<const SiteRow*>& rows)
 {
     SiteResult site;
     for (const SiteRow* row : rows)
-        if (Counts(*row))
+        if (CountsInStatistics(*row))
             Fold(*row->run.designed, site);
     return site;
 }
@@ -668,7 +648,7 @@ std::vector<ProfileGroup> QuantityProfile(const std::vector<const SiteRow*>& row
 {
     std::vector<ProfileGroup> profile;
     for (const SiteRow* row : rows)
-        if (Counts(*row))
+        if (CountsInStatistics(*row))
             FoldProfile(*row->run.designed, quantity, profile);
     return profile;
 }
@@ -687,7 +667,7 @@ std::vector<ProfileLine> ElevationLines(const std::vector<const SiteRow*>& rows,
     double top = 0;
     double bottom = 0;
     for (std::size_t k = 0; k < rows.size() && k < groundFt.size(); ++k) {
-        if (!groundFt[k] || !Counts(*rows[k]) || rows[k]->run.designed->depths.empty())
+        if (!groundFt[k] || !CountsInStatistics(*rows[k]) || rows[k]->run.designed->depths.empty())
             continue;
         const DesignedCapacities& d = *rows[k]->run.designed;
         const double high = *groundFt[k] - d.depths.front();
@@ -728,6 +708,25 @@ std::vector<ProfileLine> ElevationLines(const std::vector<const SiteRow*>& rows,
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+const std::vector<float>& QuantityOf(const MethodCapacities& c, SiteQuantity quantity)
+{
+    switch (quantity) {
+    case SiteQuantity::EndBearing:
+        return c.endBearings;
+    case SiteQuantity::Friction:
+        return c.frictions;
+    case SiteQuantity::Design:
+        return c.designs;
+    default:
+        return c.ultimates;
+    }
+}
+
+bool CountsInStatistics(const SiteRow& row)
+{
+    return row.ok && row.run.designed && row.run.designed->tipStep != 0;
 }
 
 CorrelationFactors StiffStructureFactors(CorrelationFactors f)

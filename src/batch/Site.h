@@ -159,6 +159,11 @@ SiteResult SiteStatistics(const std::vector<const SiteRow*>& rows);
 
 // What a site's depth profile is made of.
 enum class SiteQuantity { EndBearing, Friction, Ultimate, Design };
+// A kept row's values of a quantity over its analysis range, one per step.
+const std::vector<float>& QuantityOf(const MethodCapacities& c, SiteQuantity quantity);
+// Whether a row's capacities go into the statistics: a design that reached a tip.
+bool CountsInStatistics(const SiteRow& row);
+
 // The profile of one quantity over these rows (of RunSiteKept), by step size.
 std::vector<ProfileGroup> QuantityProfile(const std::vector<const SiteRow*>& rows, SiteQuantity quantity);
 

@@ -114,29 +114,32 @@ MsgAnswer QtDialogs::ShowMessage(QWidget* parent, const Message& message)
     return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
 }
 
-std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const OpenFileRequest& request)
+namespace {
+
+// The open dialog of a request, choosing one existing file or several.
+QPointer<QFileDialog> OpenDialog(QWidget* parent, const OpenFileRequest& request, QFileDialog::FileMode mode)
 {
     QPointer<QFileDialog> dialog = new QFileDialog(parent, request.title, request.startDir);
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setFileMode(mode);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters = QtFilters(request.filters);
     if (!filters.isEmpty()) {
         dialog->setNameFilters(filters);
         dialog->selectNameFilter(filters.first());
     }
-    return ChosenFile(dialog);
+    return dialog;
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const OpenFileRequest& request)
+{
+    return ChosenFile(OpenDialog(parent, request, QFileDialog::ExistingFile));
 }
 
 std::optional<QStringList> QtDialogs::OpenFiles(QWidget* parent, const OpenFileRequest& request)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, request.title, request.startDir);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    const QStringList filters = QtFilters(request.filters);
-    if (!filters.isEmpty()) {
-        dialog->setNameFilters(filters);
-        dialog->selectNameFilter(filters.first());
-    }
+    QPointer<QFileDialog> dialog = OpenDialog(parent, request, QFileDialog::ExistingFiles);
     const bool accepted = Wait(dialog) == QDialog::Accepted;
     std::optional<QStringList> chosen;
     if (accepted && dialog != nullptr && !dialog->selectedFiles().isEmpty())

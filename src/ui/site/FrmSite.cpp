@@ -93,25 +93,6 @@ const char* UnitsName(int units)
     return units == kUnitsSI ? "m-MPa" : units == kUnitsMillivolts ? "m-mV" : "ft-tsf";
 }
 
-const std::vector<float>& Values(const batch::MethodCapacities& c, SiteQuantity q)
-{
-    switch (q) {
-    case SiteQuantity::EndBearing:
-        return c.endBearings;
-    case SiteQuantity::Friction:
-        return c.frictions;
-    case SiteQuantity::Design:
-        return c.designs;
-    default:
-        return c.ultimates;
-    }
-}
-
-bool Counts(const batch::SiteRow& row)
-{
-    return row.ok && row.run.designed && row.run.designed->tipStep != 0;
-}
-
 } // namespace
 
 FrmSite::FrmSite(Dialogs& dialogs, int units, int titleLines, QWidget* parent)
@@ -682,7 +663,8 @@ void FrmSite::FillRow(std::size_t k)
     set(kStatus, status);
     table_->item(r, kStatus)->setToolTip(status);
 
-    const batch::DesignedCapacities* d = row && Counts(*row) ? &*row->run.designed : nullptr;
+    const batch::DesignedCapacities* d =
+        row && batch::CountsInStatistics(*row) ? &*row->run.designed : nullptr;
     const int last = LoadColumn(MethodCount() - 1, kPerLoad - 1);
     for (int c = kTipDepth; c <= last; ++c)
         set(c, QString());
@@ -879,7 +861,7 @@ void FrmSite::RefreshChart()
             continue;
         const std::optional<double> level = sources_[k].groundLevelM;
         if (elevation && !level) {
-            unlevelled += Counts(*rows_[k]) ? 1 : 0;
+            unlevelled += batch::CountsInStatistics(*rows_[k]) ? 1 : 0;
             continue;
         }
         rows.push_back(&*rows_[k]);
@@ -889,10 +871,10 @@ void FrmSite::RefreshChart()
     int shade = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const batch::SiteRow& row = *rows[r];
-        if (!Counts(row) || method >= row.run.designed->methods.size())
+        if (!batch::CountsInStatistics(row) || method >= row.run.designed->methods.size())
             continue;
         const batch::DesignedCapacities& d = *row.run.designed;
-        const std::vector<float>& values = Values(d.methods[method], quantity);
+        const std::vector<float>& values = batch::QuantityOf(d.methods[method], quantity);
         auto* series = new QLineSeries(chart_);
         for (std::size_t i = 0; i < values.size() && i < d.depths.size(); ++i)
             if (std::isfinite(values[i]))
@@ -949,7 +931,8 @@ void FrmSite::RefreshChart()
                     high + 0.02 * std::max(1.0, high - low));
     xAxis->applyNiceNumbers();
     yAxis->applyNiceNumbers();
-    const long counted = std::count_if(rows.begin(), rows.end(), [](const auto* r) { return Counts(*r); });
+    const long counted =
+        std::count_if(rows.begin(), rows.end(), [](const auto* r) { return batch::CountsInStatistics(*r); });
     QString title = QStringLiteral("%1 capacity, %2, %3 soundings")
                         .arg(combQuantity_->currentText(), combMethod_->currentText())
                         .arg(counted);

@@ -6,6 +6,7 @@
 // dialog's filters. The built-in tables stay as they were.
 
 #include "DesignFixtures.h"
+#include "core/CsvLines.h"
 
 #include "batch/BatchOptions.h"
 #include "batch/Site.h"
@@ -142,11 +143,7 @@ std::vector<std::string> Cells(const std::string& line)
 
 std::vector<std::string> Lines(const std::string& text)
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
+    return quarvex::testing::CrLfLines(text);
 }
 
 class RegistryTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 // soundings whose files say where they are, and a double click opens one in
 // the usual screens designed with the site's inputs.
 
+#include "core/CsvLines.h"
+
 #include "batch/BatchOptions.h"
 #include "batch/Site.h"
 #include "pipeline/ProjectFile.h"
@@ -32,6 +34,8 @@
 #include <iterator>
 
 using namespace quarvex;
+using quarvex::testing::CrLfLines;
+using quarvex::testing::CsvCells;
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,30 +57,6 @@ std::string Bytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> Cells(const std::string& line)
-{
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            cells.emplace_back();
-        else
-            cells.back() += c;
-    }
-    return cells;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 // The field soundings copied into a folder of their own.
 fs::path FieldFolder(const QTemporaryDir& dir)
 {
@@ -86,6 +66,24 @@ fs::path FieldFolder(const QTemporaryDir& dir)
         fs::copy_file(fs::path(QUARVEX_FIELD_DIR) / file, folder / file);
     return folder;
 }
+
+// The program as a user starts it, with the site window opened on the field
+// soundings' folder ("Open Site...").
+struct DesktopSite {
+    QTemporaryDir dir;
+    fs::path folder = FieldFolder(dir);
+    Project project;
+    FakeDialogs dialogs;
+    Navigator navigator{project, dialogs};
+
+    DesktopSite()
+    {
+        navigator.StartWithoutSplash();
+        dialogs.folderResults.push_back(QString::fromStdString(folder.string()));
+        navigator.OpenSite();
+    }
+    FrmSite* Site() const { return qobject_cast<FrmSite*>(navigator.Site()); }
+};
 
 batch::SiteDesignInputs PileWithLoad()
 {
@@ -162,14 +160,14 @@ TEST(SiteScreen, AFolderRunsToTheBatchsSummariesAndUntickingChangesTheCharacteri
     EXPECT_EQ(site.SiteCsv(), csv);
     EXPECT_EQ(site.ProfileCsv(), profile);
     // The table shows site.csv's values, sounding by sounding.
-    const std::vector<std::string> lines = Lines(csv);
-    const std::vector<std::string> heading = Cells(lines[0]);
+    const std::vector<std::string> lines = CrLfLines(csv);
+    const std::vector<std::string> heading = CsvCells(lines[0]);
     const auto column = [&](const std::string& name) {
         return static_cast<std::size_t>(std::find(heading.begin(), heading.end(), name) - heading.begin());
     };
     int passes = 0;
     for (std::size_t k = 0; k < std::size(kField); ++k) {
-        const std::vector<std::string> cells = Cells(lines[1 + k]);
+        const std::vector<std::string> cells = CsvCells(lines[1 + k]);
         const int row = site.TableRowOf(k);
         SCOPED_TRACE(kField[k].first);
         EXPECT_EQ(Cell(table, row, "Tip depth (ft)").toStdString(), cells[column("TipDepth")]);
@@ -187,12 +185,12 @@ TEST(SiteScreen, AFolderRunsToTheBatchsSummariesAndUntickingChangesTheCharacteri
     // capacity shown (average, ultimate).
     const auto curveOf = [](const std::string& text) {
         std::vector<std::pair<double, double>> points;
-        const std::vector<std::string> rows = Lines(text);
-        const std::vector<std::string> names = Cells(rows[0]);
+        const std::vector<std::string> rows = CrLfLines(text);
+        const std::vector<std::string> names = CsvCells(rows[0]);
         const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), "AvgCharacteristic") -
                                                  names.begin());
         for (std::size_t r = 1; r < rows.size(); ++r) {
-            const std::vector<std::string> cells = Cells(rows[r]);
+            const std::vector<std::string> cells = CsvCells(rows[r]);
             if (!cells[at].empty())
                 points.emplace_back(std::stod(cells[0]), std::stod(cells[at]));
         }
@@ -349,15 +347,9 @@ TEST(SiteScreen, ThePlanPlacesTheSoundingsWhoseFilesSayWhereTheyAre)
 
 TEST(SiteScreen, ADoubleClickOpensTheSoundingDesignedWithTheSitesInputs)
 {
-    QTemporaryDir dir;
-    const fs::path folder = FieldFolder(dir);
-    Project project;
-    FakeDialogs dialogs;
-    Navigator navigator(project, dialogs);
-    navigator.StartWithoutSplash();
-    dialogs.folderResults.push_back(QString::fromStdString(folder.string()));
-    navigator.OpenSite();
-    auto* site = qobject_cast<FrmSite*>(navigator.Site());
+    DesktopSite desktop;
+    auto& [dir, folder, project, dialogs, navigator] = desktop;
+    FrmSite* site = desktop.Site();
     ASSERT_NE(site, nullptr);
     ASSERT_EQ(site->Sources().size(), std::size(kField));
     site->SetInputs(PileWithLoad());
@@ -384,15 +376,9 @@ TEST(SiteScreen, ADoubleClickOpensTheSoundingDesignedWithTheSitesInputs)
 
 TEST(SiteScreen, ASiteIsSavedInAProjectAndReopensAsItWasLeft)
 {
-    QTemporaryDir dir;
-    const fs::path folder = FieldFolder(dir);
-    Project project;
-    FakeDialogs dialogs;
-    Navigator navigator(project, dialogs);
-    navigator.StartWithoutSplash();
-    dialogs.folderResults.push_back(QString::fromStdString(folder.string()));
-    navigator.OpenSite();
-    auto* site = qobject_cast<FrmSite*>(navigator.Site());
+    DesktopSite desktop;
+    auto& [dir, folder, project, dialogs, navigator] = desktop;
+    FrmSite* site = desktop.Site();
     ASSERT_NE(site, nullptr);
     batch::SiteDesignInputs inputs = PileWithLoad();
     inputs.stiffStructure = true;
