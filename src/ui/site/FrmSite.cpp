@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -274,6 +275,12 @@ void FrmSite::BuildTable()
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column != kUnits && column != kTitleLines)
             OpenSounding(row);
+    });
+    // Enter opens the current sounding, as a double click does.
+    auto* open = new QShortcut(QKeySequence(Qt::Key_Return), table_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(open, &QShortcut::activated, this, [this] {
+        if (table_->currentRow() >= 0)
+            OpenSounding(table_->currentRow());
     });
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0)

@@ -426,3 +426,40 @@ TEST(SiteScreen, ASiteIsSavedInAProjectAndReopensAsItWasLeft)
     EXPECT_EQ(reopened->SiteCsv(), csv);
     EXPECT_EQ(reopened->ProfileCsv(), profile);
 }
+
+TEST(SiteScreen, APlainFilesUnitsAndTitleLinesAreTheEngineers)
+{
+    QTemporaryDir dir;
+    const fs::path folder = FieldFolder(dir);
+    FakeDialogs dialogs;
+    FrmSite site(dialogs, kUnitsEnglish, 10);
+    site.show();
+    site.AddSources({QString::fromStdString((folder / kField[3].first).string())});
+    auto* table = site.findChild<QTableWidget*>("TblSiteSoundings");
+    const auto item = [&](const char* heading) {
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c)->text() == heading)
+                return table->item(0, c);
+        return static_cast<QTableWidgetItem*>(nullptr);
+    };
+    EXPECT_EQ(item("Units")->text(), "ft-tsf");
+    EXPECT_EQ(item("Depths")->text(), "1.58 - 5.76 ft");
+
+    // Refused values say why and leave the cell as it was.
+    item("Units")->setText("metres");
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_EQ(dialogs.messages.back().text, "Units must be ft-tsf, m-MPa or m-mV.");
+    EXPECT_EQ(item("Units")->text(), "ft-tsf");
+    item("Title lines")->setText("16");
+    ASSERT_EQ(dialogs.messages.size(), 2U);
+    EXPECT_EQ(item("Title lines")->text(), "5");
+
+    // A good value reads the sounding again.
+    item("Units")->setText("m-MPa");
+    EXPECT_EQ(site.Sources()[0].sounding.units, kUnitsSI);
+    EXPECT_EQ(item("Depths")->text(), "1.58 - 5.76 m");
+    EXPECT_TRUE(site.Modified());
+    item("Title lines")->setText("3");
+    EXPECT_EQ(item("Status")->text().left(21), "Data should be numeri");
+    EXPECT_EQ(dialogs.messages.size(), 2U);
+}
