@@ -547,6 +547,12 @@ void FrmSite::RunEnded()
 {
     if (runner_.joinable())
         runner_.join();
+    // Rows filled during the run were locked against edits; they open again.
+    const bool sorting = table_->isSortingEnabled();
+    table_->setSortingEnabled(false);
+    for (std::size_t k = 0; k < sources_.size(); ++k)
+        FillRow(k);
+    table_->setSortingEnabled(sorting);
     const bool cancelled = cancel_ && cancel_->load();
     std::size_t designed = 0;
     std::size_t failed = 0;

@@ -459,6 +459,12 @@ TEST(SiteScreen, APlainFilesUnitsAndTitleLinesAreTheEngineers)
     EXPECT_EQ(site.Sources()[0].sounding.units, kUnitsSI);
     EXPECT_EQ(item("Depths")->text(), "1.58 - 5.76 m");
     EXPECT_TRUE(site.Modified());
+    // After a run the cells can still be changed.
+    site.SetInputs(PileWithLoad());
+    site.Run();
+    site.WaitForRun();
+    EXPECT_TRUE(item("Units")->flags().testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(item("Readings")->flags().testFlag(Qt::ItemIsEditable));
     item("Title lines")->setText("3");
     EXPECT_EQ(item("Status")->text().left(21), "Data should be numeri");
     EXPECT_EQ(dialogs.messages.size(), 2U);
