@@ -13,6 +13,8 @@
 #include "project/Memory.h"
 #include "screenlogic/PileChecks.h"
 
+#include "BenchSounding.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,20 +37,7 @@ std::string SoundingPath()
 {
     static const std::string path = [] {
         const auto file = std::filesystem::temp_directory_path() / "quarvex-bench-design-sounding.txt";
-        std::ofstream out(file, std::ios::binary);
-        for (int t = 1; t <= 10; ++t)
-            out << "Benchmark sounding title " << t << "\r\n";
-        char line[96];
-        for (int k = 1; k <= 4000; ++k) {
-            const double depth = k * 0.065;
-            // Soft clay over sand with layers, so that every soil branch is taken.
-            const double base =
-                depth < 80 ? 12 + depth * 0.1 : (depth < 170 ? 90 + depth * 0.3 : 30 + depth * 0.05);
-            const double tip = base + 15 * ((k * 37) % 101) / 100.0;
-            const double sleeve = (depth < 80 ? 0.5 : 0.3) + ((k * 53) % 89) / 200.0;
-            std::snprintf(line, sizeof line, "%8.3f, %9.3f, %7.4f\r\n", depth, tip, sleeve);
-            out << line;
-        }
+        bench::WriteDesignSounding(file.string());
         return file.string();
     }();
     return path;

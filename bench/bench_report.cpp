@@ -8,6 +8,8 @@
 #include "report/ReportContent.h"
 #include "report/ReportPdf.h"
 
+#include "BenchSounding.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -35,21 +37,7 @@ std::string Scratch(const char* name)
 DesignCase Case4000()
 {
     const std::string path = Scratch("-sounding.txt");
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (int t = 1; t <= 10; ++t)
-            out << "Benchmark sounding title " << t << "\r\n";
-        char line[96];
-        for (int k = 1; k <= 4000; ++k) {
-            const double depth = k * 0.065;
-            const double base =
-                depth < 80 ? 12 + depth * 0.1 : (depth < 170 ? 90 + depth * 0.3 : 30 + depth * 0.05);
-            const double tip = base + 15 * ((k * 37) % 101) / 100.0;
-            const double sleeve = (depth < 80 ? 0.5 : 0.3) + ((k * 53) % 89) / 200.0;
-            std::snprintf(line, sizeof line, "%8.3f, %9.3f, %7.4f\r\n", depth, tip, sleeve);
-            out << line;
-        }
-    }
+    bench::WriteDesignSounding(path);
     SoundingChoice choice;
     choice.titleLines = 10;
     choice.unitSystem = kUnitsEnglish;

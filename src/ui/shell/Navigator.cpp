@@ -843,15 +843,20 @@ ProjectFile Navigator::ProjectOfDocument(std::string& error)
     return f;
 }
 
+bool Navigator::AnythingToSave(QWidget* parent)
+{
+    if (document_.sounding)
+        return true;
+    dialogs_.ShowMessage(parent, CriticalMessage("There is no design to save yet: open a data file and plot "
+                                                 "its readings first."));
+    return false;
+}
+
 bool Navigator::WriteProject(const QString& path)
 {
     QWidget* parent = ActiveScreen();
-    if (!document_.sounding) {
-        dialogs_.ShowMessage(parent,
-                             CriticalMessage("There is no design to save yet: open a data file and plot "
-                                             "its readings first."));
+    if (!AnythingToSave(parent))
         return false;
-    }
     std::string error;
     const ProjectFile f = ProjectOfDocument(error);
     if (!error.empty()) {
@@ -881,12 +886,8 @@ bool Navigator::SaveProject()
 bool Navigator::SaveProjectAs()
 {
     QWidget* parent = ActiveScreen();
-    if (!document_.sounding) {
-        dialogs_.ShowMessage(parent,
-                             CriticalMessage("There is no design to save yet: open a data file and plot "
-                                             "its readings first."));
+    if (!AnythingToSave(parent))
         return false;
-    }
     SaveFileRequest request;
     request.title = QStringLiteral("Save Project As");
     request.filters =

@@ -151,6 +151,8 @@ private:
     // when the work may go (saved, discarded, or nothing to save).
     bool MaySetDocumentAside();
     bool WriteProject(const QString& path);
+    // Whether there is a design to save; when not, says so over `parent`.
+    bool AnythingToSave(QWidget* parent);
     ProjectFile ProjectOfDocument(std::string& error);
     ProjectView ViewOfScreens() const;
     void ShowProject(const ProjectFile& file);
